@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and its tests need; does nothing when all are there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev
+  libespeak-ng-dev libzip-dev libsndfile1-dev
+  googletest libgtest-dev libgmock-dev
+  # run
+  qt6-qpa-plugins libqt6multimedia6 espeak-ng-data fonts-wine fonts-dejavu-core
+  # end-to-end tests
+  xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps imagemagick
+  pulseaudio pulseaudio-utils sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

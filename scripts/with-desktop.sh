@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs a command inside a private desktop: Xvfb on a free display, a window manager and a
+# PulseAudio server with a null sink. Everything started here is stopped on exit, also on failure.
+set -uo pipefail
+
+state=$(mktemp -d /tmp/quenmor-desktop.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$state"
+}
+trap cleanup EXIT INT TERM
+
+# Xvfb picks a free display and writes its number to fd 3.
+exec 3>"$state/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 1 200); do
+  [ -s "$state/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$state/display" ]; then
+  echo "Xvfb did not start:" >&2; cat "$state/xvfb.log" >&2; exit 1
+fi
+export DISPLAY=":$(head -n1 "$state/display")"
+
+openbox --sm-disable >"$state/openbox.log" 2>&1 &
+pids+=($!)
+
+# A private sound server with a null sink, so speech can be recorded from its monitor.
+export HOME="$state/home" XDG_RUNTIME_DIR="$state/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+if command -v pulseaudio >/dev/null 2>&1; then
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse.sock" \
+    -L "module-null-sink sink_name=quenmor_sink" \
+    -L "module-always-sink" >"$state/pulse.log" 2>&1 &
+  pids+=($!)
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse.sock"
+  for _ in $(seq 1 200); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  pactl set-default-sink quenmor_sink >/dev/null 2>&1 || true
+  export QUENMOR_TEST_SINK=quenmor_sink
+fi
+
+# Wait until the window manager owns the screen.
+for _ in $(seq 1 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+"$@"

@@ -1,0 +1,25 @@
+// Plays an utterance's samples and tells how far it has got; without a sound device it keeps the
+// same timeline silently, so balloons, mouths and request ends behave the same headless.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/voice/utterance.h"
+
+namespace quenmor::engine {
+
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+
+    // Starts playing from the beginning; a running utterance is stopped first.
+    virtual void Start(const Utterance& utterance) = 0;
+    virtual void Stop() = 0;
+    // Milliseconds heard so far of the current utterance (what the listener hears, not what was
+    // handed to the device).
+    virtual int64_t position_ms() const = 0;
+    // True once everything has been heard, or after Stop.
+    virtual bool finished() const = 0;
+};
+
+}  // namespace quenmor::engine

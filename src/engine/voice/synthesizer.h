@@ -1,0 +1,26 @@
+// Text-to-speech as the engine's speaking request sees it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "engine/voice/utterance.h"
+
+namespace quenmor::engine {
+
+class Synthesizer {
+public:
+    virtual ~Synthesizer() = default;
+
+    // Whether a voice exists for the Windows language identifier (1033, 2057, 1049, 1055, ...).
+    virtual bool HasLanguage(int32_t language) const = 0;
+    // Synthesises `text` in `language` without blocking the caller; `done` runs later on the
+    // thread of `context` with the samples and the word and mouth timeline. Never called if
+    // `context` is gone by then.
+    virtual void Synthesize(const QString& text, int32_t language, QObject* context,
+                            std::function<void(Utterance)> done) = 0;
+};
+
+}  // namespace quenmor::engine

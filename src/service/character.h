@@ -1,0 +1,71 @@
+// One loaded character: its requests, its properties and its commands.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "service/commands.h"
+#include "service/request.h"
+
+namespace quenmor::service {
+
+// Positions and sizes are screen pixels. Request-making calls append to the character's queue and
+// return at once; property puts take effect at once. Every call may throw ServiceError.
+class Character {
+public:
+    virtual ~Character() = default;
+
+    // The character's name from its file.
+    virtual QString Name() const = 0;
+
+    // Shows the character. A non-zero `fast` appears at once; zero or omitted plays its showing
+    // animation.
+    virtual RequestHandle Show(std::optional<double> fast) = 0;
+    // Hides the character; `fast` as for Show, with the hiding animation.
+    virtual RequestHandle Hide(std::optional<double> fast) = 0;
+    // Speaks `text` in a speech balloon; "|" separates alternatives, one chosen at random. With a
+    // `url` the sound file is played instead of synthesised speech, the balloon showing `text`.
+    // Fails when the sound file cannot be found or read.
+    virtual RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) = 0;
+    // Shows `text` in a thought balloon.
+    virtual RequestHandle Think(const QString& text) = 0;
+    // Plays the animation called `animation`. Fails when the character has none of that name.
+    virtual RequestHandle Play(const QString& animation) = 0;
+    // Glides to `x`, `y` (the window's top-left corner) in `speed` milliseconds; 0 jumps there.
+    virtual RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) = 0;
+
+    virtual int16_t Left() const = 0;
+    virtual void SetLeft(int16_t left) = 0;
+    virtual int16_t Top() const = 0;
+    virtual void SetTop(int16_t top) = 0;
+    virtual int16_t Height() const = 0;
+    // Fails on a size below 1.
+    virtual void SetHeight(int16_t height) = 0;
+    virtual int16_t Width() const = 0;
+    virtual void SetWidth(int16_t width) = 0;
+    // The frame size of the character's file; Height and Width accept them back.
+    virtual int16_t OriginalHeight() const = 0;
+    virtual int16_t OriginalWidth() const = 0;
+
+    // Opens the character's pop-up menu at screen point `x`, `y`; true when it opened.
+    virtual bool ShowPopupMenu(int16_t x, int16_t y) = 0;
+    // Whether a right-click on the character opens its pop-up menu.
+    virtual bool AutoPopupMenu() const = 0;
+    virtual void SetAutoPopupMenu(bool on) = 0;
+
+    // The speech language, a Windows language identifier (1033 English (US), 2057 English (GB),
+    // 1049 Russian, 1055 Turkish). The put fails for a language without a voice.
+    virtual int32_t LanguageID() const = 0;
+    virtual void SetLanguageID(int32_t language) = 0;
+    // The text-to-speech mode, a GUID in braces. The put fails for a mode the service lacks.
+    virtual QString TTSModeID() const = 0;
+    virtual void SetTTSModeID(const QString& mode) = 0;
+
+    // The names of the character's animations, in the order of its file.
+    virtual QStringList AnimationNames() const = 0;
+    virtual service::Commands& Commands() = 0;
+};
+
+}  // namespace quenmor::service

@@ -1,0 +1,20 @@
+// The handle a request-making call returns; callers may drop it at once.
+#pragma once
+
+#include <memory>
+
+namespace quenmor::service {
+
+// A queued request of a character (show, hide, play, speak, think, move). The engine keeps its own
+// reference while the request runs, so dropping the handle never cancels the request.
+class Request {
+public:
+    enum class Status { Pending, Running, Done, Failed, Cancelled };
+
+    virtual ~Request() = default;
+    virtual Status status() const = 0;
+};
+
+using RequestHandle = std::shared_ptr<Request>;
+
+}  // namespace quenmor::service

@@ -1,0 +1,15 @@
+// What the Command event carries: the command the user chose.
+#pragma once
+
+#include <QString>
+
+namespace quenmor::service {
+
+class UserInput {
+public:
+    virtual ~UserInput() = default;
+    // The chosen command's name, as it was registered; may be read any number of times.
+    virtual QString Name() const = 0;
+};
+
+}  // namespace quenmor::service
