@@ -1,0 +1,13 @@
+// Showing, hiding, animating and moving the character.
+#pragma once
+
+#include "actions/context.h"
+
+namespace quenmor::actions {
+
+void ShowAgent(Context& context);
+void HideAgent(Context& context);
+void Animate(Context& context);
+void MoveTo(Context& context);
+
+}  // namespace quenmor::actions

@@ -1,0 +1,15 @@
+// The character's place, size and pop-up menu.
+#pragma once
+
+#include "actions/context.h"
+
+namespace quenmor::actions {
+
+void SetCordinats(Context& context);
+void GetCordinats(Context& context);
+void ResizeAgent(Context& context);
+void OriginalSize(Context& context);
+void ShowPopUp(Context& context);
+void HidePopUpMenu(Context& context);
+
+}  // namespace quenmor::actions

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Helpers for end-to-end tests: start the real program on the test desktop, find its windows with
+# X tools, press its buttons with xdotool, wait for conditions with generous limits.
+set -uo pipefail
+
+: "${QUENMOR:?path of build/quenmor}"
+: "${DISPLAY:?an X display; run under scripts/with-desktop.sh}"
+
+E2E_WORK=$(mktemp -d /tmp/quenmor-e2e.XXXXXX)
+E2E_PID=""
+
+e2e_cleanup() {
+  if [ -n "$E2E_PID" ]; then kill "$E2E_PID" 2>/dev/null; wait "$E2E_PID" 2>/dev/null; fi
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$E2E_WORK/program.log" ] && sed 's/^/  program: /' "$E2E_WORK/program.log" >&2; exit 1; }
+
+# wait_for <seconds> <command...>: retries the command until it succeeds.
+wait_for() {
+  local limit=$1; shift
+  local deadline=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# Starts the program from an empty folder, so nothing is found by accident in the working folder.
+start_program() {
+  mkdir -p "$E2E_WORK/cwd"
+  (cd "$E2E_WORK/cwd" && exec "$QUENMOR" "$@") >"$E2E_WORK/program.log" 2>&1 &
+  E2E_PID=$!
+}
+
+# The id of the visible top-level window whose title is exactly $1.
+window_id() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    echo "$id"; return 0
+  done
+  return 1
+}
+
+# "x y width height" of a window, its client area in root coordinates (xwininfo is right where
+# xdotool's geometry is shifted by the window manager's frame).
+window_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Clicks at a point given in twips inside the main window's client area (15 twips a pixel).
+click_twips() {
+  local win=$1 x_twips=$2 y_twips=$3
+  read -r wx wy _ _ < <(window_geometry "$win")
+  xdotool mousemove --sync $((wx + x_twips / 15)) $((wy + y_twips / 15)) click 1
+}
+
+# Reads the root window's picture into a PNG.
+screenshot() { import -window root "$1"; }
