@@ -1,0 +1,32 @@
+// Reading a character file (.acs) into memory, checked field by field.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "engine/file/character_data.h"
+#include "engine/file/file_limits.h"
+
+namespace quenmor::engine {
+
+// The text in a character file's `mimetype` entry, the file's first entry, stored uncompressed.
+inline constexpr char kCharacterMimeType[] = "application/x-quenmor-character";
+inline constexpr char kManifestEntryName[] = "character.json";
+inline constexpr int kCharacterFormatVersion = 1;
+
+// Finds `path` as given or in the program's characters folders (see character_path.h) and reads
+// it. Errors name the file as the caller gave it ("Merlin2.acs: no such character file").
+// Throws service::ServiceError on every fault.
+CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
+
+// Reads the character file at `path` (no search). `display_name` is the name errors give the file;
+// empty means `path` itself. The archive is read into memory and never extracted to disk.
+// Throws service::ServiceError naming the file and the fault.
+CharacterData ReadCharacterFile(const QString& path, const QString& display_name = {},
+                                const CharacterFileLimits& limits = {});
+
+// Reads a character file that is already in memory.
+CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display_name,
+                                 const CharacterFileLimits& limits = {});
+
+}  // namespace quenmor::engine

@@ -1,0 +1,18 @@
+// Where the program finds a character file that the user names.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quenmor::engine {
+
+// The program's characters folders, in search order: `characters` beside the executable (the build
+// tree keeps its characters there), then the installed data folder.
+QStringList CharacterFolders();
+
+// `path` as given (absolute, or relative to the working directory) if a file is there; else, for a
+// relative path, the first of `folders` that holds it. Returns the path of the file found.
+// Throws service::ServiceError "<path>: no such character file" when there is none.
+QString ResolveCharacterPath(const QString& path, const QStringList& folders = CharacterFolders());
+
+}  // namespace quenmor::engine

@@ -1,0 +1,124 @@
+// Packs a CharacterData into a character file with libzip.
+#include "engine/file/character_writer.h"
+
+#include <zip.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+
+#include "engine/file/character_file.h"
+#include "engine/file/file_error.h"
+#include "engine/file/manifest_keys.h"
+#include "engine/file/manifest_writer.h"
+
+namespace quenmor::engine {
+namespace {
+
+QByteArray EncodePng(const QImage& image, const QString& who) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        throw service::ServiceError(QStringLiteral("%1: the picture cannot be encoded").arg(who));
+    }
+    return bytes;
+}
+
+// Gives each distinct picture one entry; frames that show the same picture share it.
+class PictureEntries {
+  public:
+    explicit PictureEntries(std::vector<ArchiveEntry>& entries) : entries_(entries) {}
+
+    QString Add(const QImage& image, const QString& name_if_new, const QString& who) {
+        const auto known = by_key_.constFind(image.cacheKey());
+        if (known != by_key_.cend()) {
+            return *known;
+        }
+        QByteArray png = EncodePng(image, who);
+        QString name = by_bytes_.value(png);
+        if (name.isEmpty()) {
+            name = name_if_new;
+            by_bytes_.insert(png, name);
+            entries_.push_back(
+                ArchiveEntry{name, std::move(png), ArchiveEntry::Compression::Store});
+        }
+        by_key_.insert(image.cacheKey(), name);
+        return name;
+    }
+
+  private:
+    std::vector<ArchiveEntry>& entries_;
+    QHash<qint64, QString> by_key_;
+    QHash<QByteArray, QString> by_bytes_;
+};
+
+}  // namespace
+
+std::vector<ArchiveEntry> PackCharacter(const CharacterData& character) {
+    std::vector<ArchiveEntry> entries;
+    entries.push_back(ArchiveEntry{QStringLiteral("mimetype"), QByteArray(kCharacterMimeType),
+                                   ArchiveEntry::Compression::Store});
+    entries.push_back(ArchiveEntry{QLatin1String(kManifestEntryName), QByteArray(),
+                                   ArchiveEntry::Compression::Deflate});
+    PictureEntries pictures(entries);
+    std::vector<QString> frame_images;
+    for (size_t i = 0; i < character.frames.size(); ++i) {
+        frame_images.push_back(pictures.Add(
+            character.frames[i].image, QStringLiteral("frames/%1.png").arg(i, 4, 10, QChar('0')),
+            QStringLiteral("frame %1").arg(i)));
+    }
+    std::array<QString, kMouthShapeCount> mouth_images;
+    for (size_t i = 0; i < character.mouths.size(); ++i) {
+        const QString key = QString::fromLatin1(kMouthShapeKeys[i].data(),
+                                                static_cast<qsizetype>(kMouthShapeKeys[i].size()));
+        mouth_images[i] =
+            pictures.Add(character.mouths[i].image, QStringLiteral("mouths/%1.png").arg(key),
+                         QStringLiteral("mouth shape '%1'").arg(key));
+    }
+    entries[1].bytes = WriteManifest(character, frame_images, mouth_images);
+    return entries;
+}
+
+void WriteArchive(const QString& path, const std::vector<ArchiveEntry>& entries) {
+    int error_code = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
+    if (archive == nullptr) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, error_code);
+        const QString text = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        FailFile(path, QStringLiteral("cannot be written (%1)").arg(text));
+    }
+    for (const ArchiveEntry& entry : entries) {
+        // The entries outlive the archive until zip_close, so libzip may read them in place.
+        zip_source_t* source = zip_source_buffer(archive, entry.bytes.constData(),
+                                                 static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        const QByteArray name = entry.name.toUtf8();
+        const zip_int64_t index =
+            source == nullptr ? -1
+                              : zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        const bool stored = entry.compression == ArchiveEntry::Compression::Store;
+        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                                  stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
+            if (source != nullptr && index < 0) {
+                zip_source_free(source);
+            }
+            const QString text = QString::fromUtf8(zip_strerror(archive));
+            zip_discard(archive);
+            FailFile(path, QStringLiteral("cannot add '%1' (%2)").arg(entry.name, text));
+        }
+    }
+    if (zip_close(archive) != 0) {
+        const QString text = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        FailFile(path, QStringLiteral("cannot be written (%1)").arg(text));
+    }
+}
+
+void WriteCharacterFile(const QString& path, const CharacterData& character) {
+    WriteArchive(path, PackCharacter(character));
+}
+
+}  // namespace quenmor::engine

@@ -1,0 +1,33 @@
+// Writing character files: used by the character generator and by tests that build small files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "engine/file/character_data.h"
+
+namespace quenmor::engine {
+
+// One entry of a zip archive, in the order it is written.
+struct ArchiveEntry {
+    enum class Compression { Store, Deflate };
+
+    QString name;
+    QByteArray bytes;
+    Compression compression = Compression::Deflate;
+};
+
+// The entries of a character file for `character`: the stored `mimetype`, the manifest
+// `character.json`, then one stored PNG per distinct frame picture and one per mouth shape.
+// Throws service::ServiceError if a picture cannot be encoded.
+std::vector<ArchiveEntry> PackCharacter(const CharacterData& character);
+
+// Writes `entries` as a zip archive at `path`, replacing any file there. Writes exactly what it is
+// given (tests use this to build broken files). Throws service::ServiceError on failure.
+void WriteArchive(const QString& path, const std::vector<ArchiveEntry>& entries);
+
+// PackCharacter then WriteArchive.
+void WriteCharacterFile(const QString& path, const CharacterData& character);
+
+}  // namespace quenmor::engine
