@@ -1,6 +1,8 @@
 // The program's one window, built from the control table; it holds controls and no logic.
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ class LinkLabel;
 class FrmMain : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit FrmMain(QWidget* parent = nullptr);
 
     // Controls by their table name, indexed families included ("lblName(0)"). Asking for a name
@@ -32,8 +34,20 @@ public:
     QLabel* Label(const QString& name) const;
     LinkLabel* Link(const QString& name) const;
 
+    // Any control by its table name, of whatever kind; aborts on a name the table lacks.
+    QWidget* Control(const QString& name) const;
+
     // Removes the window's icon (the start-up step does this before the window first shows).
     void RemoveIcon();
+
+  private:
+    template <class Widget>
+    Widget* Find(const QString& name) const;
+    void BuildControls();
+    void SetTabOrder();
+    void CentreOnScreen();
+
+    QHash<QString, QWidget*> controls_;
 };
 
 }  // namespace quenmor::window

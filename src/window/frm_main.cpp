@@ -1,0 +1,233 @@
+// Building the main window from its control table.
+#include "window/frm_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "window/app_icon.h"
+#include "window/control_table.h"
+#include "window/frame.h"
+#include "window/link_label.h"
+#include "window/window_fonts.h"
+
+namespace quenmor::window {
+namespace {
+
+// A fixed dialog frame with a title and a close button only: no minimize, no maximize, no resize.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont ToQFont(const FontSpec& spec) {
+    QFont font(ToQString(spec.family));
+    font.setPointSizeF(spec.point_size);
+    font.setWeight(QFont::Normal);
+    font.setUnderline(spec.underline == Underline::kYes);
+    return font;
+}
+
+// Twips to pixels on the screen the window opens on.
+struct PixelScale {
+    double dpi_x = 96.0;
+    double dpi_y = 96.0;
+
+    QRect ToPixels(const TwipsRect& r) const {
+        return QRect(TwipsToPixels(r.left_twips, dpi_x), TwipsToPixels(r.top_twips, dpi_y),
+                     TwipsToPixels(r.width_twips, dpi_x), TwipsToPixels(r.height_twips, dpi_y));
+    }
+};
+
+PixelScale ScreenScale() {
+    PixelScale scale;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        scale.dpi_x = screen->logicalDotsPerInchX();
+        scale.dpi_y = screen->logicalDotsPerInchY();
+    }
+    return scale;
+}
+
+QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
+    const QString text = ToQString(row.text);
+    switch (row.kind) {
+        case ControlKind::kFrame: {
+            auto* frame = new Frame(parent);
+            frame->setTitle(text);
+            return frame;
+        }
+        case ControlKind::kButton: {
+            auto* button = new QPushButton(text, parent);
+            // Enter in a field must press nothing.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            return button;
+        }
+        case ControlKind::kText:
+            return new QLineEdit(text, parent);
+        case ControlKind::kLabel: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            return label;
+        }
+        case ControlKind::kLink: {
+            auto* link = new LinkLabel(parent);
+            link->setText(text);
+            return link;
+        }
+        case ControlKind::kCheck: {
+            auto* check = new QCheckBox(text, parent);
+            check->setChecked(row.checked == Checked::kYes);
+            return check;
+        }
+        case ControlKind::kOption: {
+            // Option buttons of one frame share a parent, so Qt's auto-exclusivity groups them.
+            auto* option = new QRadioButton(text, parent);
+            option->setChecked(row.checked == Checked::kYes);
+            return option;
+        }
+        case ControlKind::kList: {
+            auto* list = new QComboBox(parent);
+            list->setEditable(false);
+            QStringList items;
+            for (std::string_view item : row.items) {
+                items.append(ToQString(item));
+            }
+            if (row.sorted == Sorted::kYes) {
+                items.sort(Qt::CaseInsensitive);
+            }
+            list->addItems(items);
+            list->setCurrentIndex(-1);
+            list->setProperty("sorted", row.sorted == Sorted::kYes);
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+bool IsLabelKind(ControlKind kind) {
+    return kind == ControlKind::kLabel || kind == ControlKind::kLink;
+}
+
+}  // namespace
+
+FrmMain::FrmMain(QWidget* parent) : QWidget(parent, kWindowFlags) {
+    LoadWindowFonts();
+    setObjectName(ToQString(kWindowName));
+    setWindowTitle(ToQString(kWindowCaption));
+    setFont(ToQFont(kWindowFont));
+    const PixelScale scale = ScreenScale();
+    setFixedSize(TwipsToPixels(kClientWidthTwips, scale.dpi_x),
+                 TwipsToPixels(kClientHeightTwips, scale.dpi_y));
+    BuildControls();
+    SetTabOrder();
+    setWindowIcon(MakeAppIcon());
+    CentreOnScreen();
+}
+
+void FrmMain::BuildControls() {
+    const PixelScale scale = ScreenScale();
+    for (const ControlRow& row : ControlTable()) {
+        QWidget* container = row.parent.empty() ? this : Control(ToQString(row.parent));
+        QWidget* widget = MakeWidget(row, container);
+        widget->setObjectName(ToQString(row.name));
+        widget->setFont(ToQFont(row.font));
+        widget->setProperty("tabIndex", row.tab);
+        if (!row.tooltip.empty()) {
+            widget->setToolTip(ToQString(row.tooltip));
+        }
+        const QRect place = scale.ToPixels(row.place);
+        if (IsLabelKind(row.kind)) {
+            // Labels size themselves to their caption, keeping their left and top edges.
+            widget->move(place.topLeft());
+            widget->adjustSize();
+        } else {
+            widget->setGeometry(place);
+        }
+        widget->setEnabled(row.enabled == Enabled::kYes);
+        controls_.insert(widget->objectName(), widget);
+    }
+}
+
+void FrmMain::SetTabOrder() {
+    std::vector<const ControlRow*> stops;
+    for (const ControlRow& row : ControlTable()) {
+        if (Control(ToQString(row.name))->focusPolicy() & Qt::TabFocus) {
+            stops.push_back(&row);
+        }
+    }
+    std::sort(stops.begin(), stops.end(),
+              [](const ControlRow* a, const ControlRow* b) { return a->tab < b->tab; });
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(Control(ToQString(stops[i - 1]->name)),
+                             Control(ToQString(stops[i]->name)));
+    }
+    if (!stops.empty()) {
+        // The first stop of the cycle has the focus when the window first shows.
+        Control(ToQString(stops.front()->name))->setFocus();
+    }
+}
+
+void FrmMain::CentreOnScreen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+template <class Widget>
+Widget* FrmMain::Find(const QString& name) const {
+    auto* widget = qobject_cast<Widget*>(controls_.value(name, nullptr));
+    if (widget == nullptr) {
+        qFatal("frmMain has no control %s of kind %s", qPrintable(name),
+               Widget::staticMetaObject.className());
+    }
+    return widget;
+}
+
+QWidget* FrmMain::Control(const QString& name) const {
+    return Find<QWidget>(name);
+}
+QLineEdit* FrmMain::Text(const QString& name) const {
+    return Find<QLineEdit>(name);
+}
+QPushButton* FrmMain::Button(const QString& name) const {
+    return Find<QPushButton>(name);
+}
+QGroupBox* FrmMain::Frame(const QString& name) const {
+    return Find<QGroupBox>(name);
+}
+QComboBox* FrmMain::List(const QString& name) const {
+    return Find<QComboBox>(name);
+}
+QCheckBox* FrmMain::Check(const QString& name) const {
+    return Find<QCheckBox>(name);
+}
+QRadioButton* FrmMain::Option(const QString& name) const {
+    return Find<QRadioButton>(name);
+}
+QLabel* FrmMain::Label(const QString& name) const {
+    return Find<QLabel>(name);
+}
+LinkLabel* FrmMain::Link(const QString& name) const {
+    return Find<LinkLabel>(name);
+}
+
+void FrmMain::RemoveIcon() {
+    setWindowIcon(QIcon());
+}
+
+}  // namespace quenmor::window
