@@ -1,0 +1,39 @@
+// The requests a character's queue runs, as data taken from the call.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "engine/anim/character_view.h"
+#include "engine/voice/utterance.h"
+
+namespace quenmor::engine {
+
+enum class Pace { Animated, Instant };
+
+struct ShowJob {
+    Pace pace = Pace::Animated;
+};
+struct HideJob {
+    Pace pace = Pace::Animated;
+};
+struct PlayJob {
+    int animation = 0;  // index into CharacterData::animations, checked at the call
+};
+struct SpeakJob {
+    BalloonKind kind = BalloonKind::Speech;
+    QString text;                    // the one alternative chosen at the call
+    std::optional<Utterance> sound;  // a sound file read at the call, played instead of speech
+    int32_t language = 1033;         // the character's language when the call was taken
+};
+struct MoveJob {
+    QPoint to;
+    int duration_ms = 0;  // 0 jumps
+};
+
+using Job = std::variant<ShowJob, HideJob, PlayJob, SpeakJob, MoveJob>;
+
+}  // namespace quenmor::engine

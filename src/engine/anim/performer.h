@@ -1,0 +1,118 @@
+// A character's request queue: runs its shows, hides, plays, speeches and moves one after another.
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/character_view.h"
+#include "engine/anim/clock.h"
+#include "engine/anim/job.h"
+#include "engine/anim/queued_request.h"
+#include "engine/anim/silent_player.h"
+#include "engine/file/character_data.h"
+#include "engine/voice/audio_player.h"
+#include "engine/voice/synthesizer.h"
+
+namespace quenmor::engine {
+
+// The voice a character speaks with; either part may be missing (then speech is silent and words
+// come at reading pace).
+struct Voice {
+    Synthesizer* synthesizer = nullptr;
+    AudioPlayer* player = nullptr;
+};
+
+// Requests run in the order queued. While hidden, a character's Play, Speak, Think and MoveTo end
+// at once (a move puts it at its goal), since nobody could see them. With an empty queue a shown
+// character with idle animations schedules one clock call, the next idle, some seconds ahead; a
+// hidden one, or one without idle animations, schedules nothing at all.
+class Performer {
+  public:
+    Performer(const CharacterData& data, CharacterView& view, Clock& clock, Voice voice);
+    ~Performer();
+    Performer(const Performer&) = delete;
+    Performer& operator=(const Performer&) = delete;
+
+    // Appends a request and starts it when nothing runs; returns its handle.
+    service::RequestHandle Enqueue(Job job);
+    // Cancels the running and all waiting requests and stops every timer, balloon and sound.
+    void CancelAll();
+
+    std::size_t waiting() const { return queue_.size(); }
+    bool busy() const { return current_ != nullptr; }
+
+    // Idle pauses, in milliseconds, chosen at random between these.
+    static constexpr int kIdleDelayMinMs = 8000;
+    static constexpr int kIdleDelayMaxMs = 16000;
+    // Balloon and mouth refresh while speaking.
+    static constexpr int kSpeechPollMs = 33;
+    // Glide steps of a move (about one display frame).
+    static constexpr int kMoveStepMs = 16;
+    // How long a speech waits for its voice before going on silently.
+    static constexpr int kSynthesisTimeoutMs = 20000;
+
+  private:
+    struct Entry {
+        std::shared_ptr<QueuedRequest> request;
+        Job job;
+    };
+
+    void Pump();
+    void Begin(const Job& job);
+    void Finish(service::Request::Status status);
+    void StopActivity();
+    std::optional<int> RestFrame() const;
+    void HoldRest();
+    void PlayThenFinish(std::optional<int> animation);
+
+    void RunShow(const ShowJob& job);
+    void RunHide(const HideJob& job);
+    void RunPlay(const PlayJob& job);
+    void RunMove(const MoveJob& job);
+    void MoveStep();
+    void RunSpeak(const SpeakJob& job);
+    void StartUtterance(Utterance utterance, AudioPlayer* player);
+    void PollSpeech();
+    void EndSpeech();
+
+    void ScheduleIdle();
+    void StopIdle();
+
+    const CharacterData& data_;
+    CharacterView& view_;
+    Clock& clock_;
+    Voice voice_;
+    Animator animator_;
+    SilentPlayer silent_;
+
+    std::deque<Entry> queue_;
+    std::shared_ptr<QueuedRequest> current_;
+    bool pumping_ = false;
+
+    ClockTimer idle_timer_;
+    bool idling_ = false;
+
+    ClockTimer move_timer_;
+    QPoint move_from_;
+    QPoint move_to_;
+    int64_t move_start_ms_ = 0;
+    int move_duration_ms_ = 0;
+    std::optional<int> move_animation_;
+
+    ClockTimer speech_timer_;
+    bool speaking_ = false;
+    BalloonKind speech_kind_ = BalloonKind::Speech;
+    QString speech_text_;
+    Utterance utterance_;
+    AudioPlayer* speech_player_ = nullptr;
+    std::unique_ptr<QObject> synthesis_context_;
+    uint64_t speech_generation_ = 0;
+    int shown_length_ = -1;
+    std::optional<MouthShape> shown_mouth_;
+    std::optional<int> speech_animation_;
+};
+
+}  // namespace quenmor::engine

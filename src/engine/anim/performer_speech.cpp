@@ -1,0 +1,112 @@
+// The speaking and thinking requests of a character's queue: balloon, voice, words and mouth.
+#include "engine/anim/performer.h"
+
+#include <algorithm>
+
+namespace quenmor::engine {
+
+using Status = service::Request::Status;
+
+void Performer::RunSpeak(const SpeakJob& job) {
+    if (view_.visibility() == Visibility::Hidden || (job.text.isEmpty() && !job.sound)) {
+        Finish(Status::Done);
+        return;
+    }
+    speaking_ = true;
+    speech_kind_ = job.kind;
+    speech_text_ = job.text;
+    shown_length_ = -1;
+    shown_mouth_.reset();
+    const auto& speaking = data_.states.speaking;
+    if (job.kind == BalloonKind::Speech && speaking && *speaking >= 0 &&
+        *speaking < static_cast<int>(data_.animations.size()) &&
+        !data_.animations[*speaking].frames.empty()) {
+        speech_animation_ = speaking;
+        animator_.Play(
+            *speaking, [] { return true; }, nullptr);
+    }
+    AudioPlayer* player = voice_.player ? voice_.player : &silent_;
+    if (job.sound) {
+        StartUtterance(*job.sound, player);
+        return;
+    }
+    if (job.kind == BalloonKind::Speech && voice_.synthesizer) {
+        const uint64_t generation = ++speech_generation_;
+        synthesis_context_ = std::make_unique<QObject>();
+        const QString text = job.text;
+        // A voice that never answers must not hold the queue: go on silently after a while.
+        speech_timer_.After(kSynthesisTimeoutMs, [this, text] {
+            ++speech_generation_;
+            StartUtterance(ReadingPace(text), &silent_);
+        });
+        voice_.synthesizer->Synthesize(job.text, job.language, synthesis_context_.get(),
+                                       [this, generation, player](Utterance utterance) {
+                                           if (generation != speech_generation_ || !speaking_)
+                                               return;
+                                           StartUtterance(std::move(utterance), player);
+                                       });
+        return;
+    }
+    StartUtterance(ReadingPace(job.text), &silent_);
+}
+
+void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
+    speech_timer_.Stop();
+    utterance_ = std::move(utterance);
+    if (utterance_.text.isEmpty())
+        utterance_.text = speech_text_;
+    speech_player_ = player;
+    speech_player_->Start(utterance_);
+    PollSpeech();
+}
+
+void Performer::PollSpeech() {
+    const int64_t position_ms = speech_player_->position_ms();
+    const QString& text = utterance_.text;
+    int length = 0;
+    if (utterance_.words.empty()) {
+        length = static_cast<int>(text.size());  // no timeline of words: all of it at once
+    } else {
+        for (const WordMark& word : utterance_.words) {
+            if (word.at_ms > position_ms)
+                break;
+            length = std::max(length, word.text_begin + word.text_length);
+        }
+        length = std::clamp(length, 0, static_cast<int>(text.size()));
+    }
+    if (length != shown_length_ && length > 0) {
+        shown_length_ = length;
+        view_.ShowBalloon(speech_kind_, text.left(length));
+    }
+    if (speech_kind_ == BalloonKind::Speech && speech_animation_) {
+        std::optional<MouthShape> mouth;
+        for (const MouthMark& mark : utterance_.mouths) {
+            if (mark.at_ms > position_ms)
+                break;
+            mouth = mark.shape;
+        }
+        if (mouth != shown_mouth_) {
+            shown_mouth_ = mouth;
+            view_.SetMouth(mouth);
+        }
+    }
+    if (speech_player_->finished()) {
+        EndSpeech();
+        return;
+    }
+    speech_timer_.After(kSpeechPollMs, [this] { PollSpeech(); });
+}
+
+void Performer::EndSpeech() {
+    const auto animation = speech_animation_;
+    StopActivity();
+    if (animation && data_.animations[*animation].return_animation) {
+        PlayThenFinish(data_.animations[*animation].return_animation);
+        return;
+    }
+    if (animation)
+        HoldRest();
+    Finish(Status::Done);
+}
+
+}  // namespace quenmor::engine

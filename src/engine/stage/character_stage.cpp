@@ -1,0 +1,118 @@
+// A character on the desktop: its window and balloon, driven by its request queue.
+#include "engine/stage/character_stage.h"
+
+#include <algorithm>
+
+namespace quenmor::engine {
+
+CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
+    : data_(std::move(data)),
+      window_(new CharacterWindow(data_)),  // a top-level window: no parent
+      balloon_(new BalloonWindow(data_->balloon, data_->name, window_)),
+      menu_(std::make_unique<PopupMenu>(window_)) {
+    window_->on_dragged = [this](QPoint) { PlaceBalloon(); };
+    window_->on_context_menu = [this](QPoint at) {
+        if (on_context_menu)
+            on_context_menu(at);
+    };
+}
+
+CharacterStage::~CharacterStage() {
+    menu_.reset();
+    if (window_) {
+        window_->on_dragged = nullptr;
+        window_->on_context_menu = nullptr;
+        window_->hide();
+        if (balloon_)
+            balloon_->hide();
+        window_->deleteLater();  // takes the balloon with it
+    }
+}
+
+void CharacterStage::SetVisibility(Visibility visibility) {
+    visibility_ = visibility;
+    if (!window_)
+        return;
+    if (visibility == Visibility::Shown) {
+        const Compositing compositing = DesktopCompositing();
+        window_->SetCompositing(compositing);
+        balloon_->SetCompositing(compositing);
+        KeepOffTaskbar(*window_);
+        window_->show();
+        KeepOffTaskbar(*window_);
+        if (balloon_up_)
+            PlaceBalloon();
+    } else {
+        balloon_->hide();
+        window_->hide();
+    }
+}
+
+void CharacterStage::SetFrame(int frame) {
+    if (window_)
+        window_->SetFrame(frame);
+}
+
+void CharacterStage::SetMouth(std::optional<MouthShape> mouth) {
+    if (window_)
+        window_->SetMouth(mouth);
+}
+
+QPoint CharacterStage::place() const {
+    return window_ ? window_->place() : QPoint();
+}
+
+void CharacterStage::SetPlace(QPoint top_left) {
+    if (!window_)
+        return;
+    window_->SetPlace(top_left);
+    PlaceBalloon();
+}
+
+QSize CharacterStage::size() const {
+    return window_ ? window_->display_size() : QSize();
+}
+
+void CharacterStage::SetSize(QSize size) {
+    if (!window_)
+        return;
+    window_->SetDisplaySize(size);
+    PlaceBalloon();
+}
+
+void CharacterStage::ShowBalloon(BalloonKind kind, const QString& text) {
+    if (!balloon_)
+        return;
+    balloon_up_ = true;
+    balloon_->SetText(kind, text);
+    PlaceBalloon();
+}
+
+void CharacterStage::HideBalloon() {
+    balloon_up_ = false;
+    if (balloon_)
+        balloon_->hide();
+}
+
+void CharacterStage::PlaceBalloon() {
+    if (!balloon_up_ || !window_ || !balloon_)
+        return;
+    // The tail aims at the mouth: where the file puts its mouth shapes, else a third of the way
+    // down the frame, scaled like the frame.
+    const QSize frame = data_->frame_size;
+    const MouthOverlay& rest = data_->mouths[static_cast<std::size_t>(MouthShape::Rest)];
+    const QPointF mouth_in_frame =
+        rest.image.isNull()
+            ? QPointF(frame.width() / 2.0, frame.height() / 3.0)
+            : QPointF(rest.place) + QPointF(rest.image.width() / 2.0, rest.image.height() / 2.0);
+    const QSize shown = window_->display_size();
+    const QPoint mouth =
+        window_->place() +
+        QPoint(static_cast<int>(mouth_in_frame.x() * shown.width() / std::max(1, frame.width())),
+               static_cast<int>(mouth_in_frame.y() * shown.height() / std::max(1, frame.height())));
+    balloon_->PlaceBy(QRect(window_->place(), shown), mouth);
+    if (visibility_ == Visibility::Shown && !balloon_->isVisible())
+        balloon_->show();
+}
+
+}  // namespace quenmor::engine

@@ -1,0 +1,62 @@
+// The character's own desktop window: its current frame, scaled, and the mouse on it.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/file/character_data.h"
+#include "engine/stage/desktop.h"
+
+namespace quenmor::engine {
+
+// Draws frame `frame` of the character (its image at its offset inside the frame size, the mouth
+// overlay on top while speaking) scaled smoothly to the display size. The picture is made when it
+// changes, never in paintEvent, so a still character costs nothing.
+class CharacterWindow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CharacterWindow(std::shared_ptr<const CharacterData> data, QWidget* parent = nullptr);
+
+    void SetFrame(int frame);
+    void SetMouth(std::optional<MouthShape> mouth);
+    void SetDisplaySize(QSize size);
+    QSize display_size() const { return display_size_; }
+    // The top-left corner in screen pixels, kept also while hidden.
+    void SetPlace(QPoint top_left);
+    QPoint place() const { return place_; }
+    // Without a compositing manager the window is cut to the frame's shape instead of blended.
+    void SetCompositing(Compositing compositing);
+    // The picture now shown, at the display size.
+    const QImage& picture() const { return picture_; }
+
+    // The user dragged the window to a new place.
+    std::function<void(QPoint top_left)> on_dragged;
+    // The user right-clicked at a screen point.
+    std::function<void(QPoint at)> on_context_menu;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void Recompose();
+
+    std::shared_ptr<const CharacterData> data_;
+    int frame_ = -1;
+    std::optional<MouthShape> mouth_;
+    QSize display_size_;
+    QPoint place_;
+    Compositing compositing_ = Compositing::Available;
+    QImage picture_;
+    std::optional<QPoint> drag_offset_;
+};
+
+}  // namespace quenmor::engine
