@@ -1,0 +1,265 @@
+// One loaded character of the engine: its queue, its stage, its properties and commands.
+#include "engine/control/engine_character.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+
+#include "engine/control/character_check.h"
+#include "service/service_error.h"
+
+namespace quenmor::engine {
+namespace {
+
+using service::ServiceError;
+
+Pace PaceOf(std::optional<double> fast) {
+    return fast && *fast != 0.0 ? Pace::Instant : Pace::Animated;
+}
+
+}  // namespace
+
+EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const EngineParts& parts,
+                                 Clock& clock, RaiseCommand raise_command)
+    : id_(id),
+      data_(std::make_shared<const CharacterData>(std::move(data))),
+      synthesizer_(parts.synthesizer),
+      read_sound_(parts.read_sound),
+      raise_command_(std::move(raise_command)),
+      commands_(data_->name),
+      stage_(std::make_unique<CharacterStage>(data_)),
+      performer_(std::make_unique<Performer>(*data_, *stage_, clock,
+                                             Voice{parts.synthesizer, parts.player})),
+      language_(data_->default_language),
+      tts_mode_(QString::fromLatin1(kTtsModeId)) {
+    stage_->on_context_menu = [this](QPoint at) {
+        if (auto_popup_menu_)
+            ShowPopupMenu(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
+    };
+}
+
+EngineCharacter::~EngineCharacter() {
+    Unload();
+}
+
+void EngineCharacter::Unload() {
+    if (!stage_)
+        return;
+    stage_->on_context_menu = nullptr;
+    stage_->SetVisibility(Visibility::Hidden);
+    performer_.reset();  // cancels the running and the waiting requests
+    stage_.reset();
+}
+
+void EngineCharacter::CheckLoaded() const {
+    if (!stage_)
+        throw ServiceError(
+            QStringLiteral("no character is loaded as '%1' any more (it was unloaded)").arg(id_));
+}
+
+QString EngineCharacter::Name() const {
+    CheckLoaded();
+    return data_->name;
+}
+
+service::RequestHandle EngineCharacter::Enqueue(Job job) {
+    CheckLoaded();
+    return performer_->Enqueue(std::move(job));
+}
+
+service::RequestHandle EngineCharacter::Show(std::optional<double> fast) {
+    return Enqueue(ShowJob{PaceOf(fast)});
+}
+
+service::RequestHandle EngineCharacter::Hide(std::optional<double> fast) {
+    return Enqueue(HideJob{PaceOf(fast)});
+}
+
+QString EngineCharacter::ChooseAlternative(const QString& text) const {
+    const QStringList alternatives = text.split(QLatin1Char('|'));
+    const auto pick =
+        QRandomGenerator::global()->bounded(static_cast<quint32>(alternatives.size()));
+    return alternatives[static_cast<qsizetype>(pick)].trimmed();
+}
+
+service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
+                                              std::optional<QString> url) {
+    CheckLoaded();
+    SpeakJob job;
+    job.kind = BalloonKind::Speech;
+    job.text = ChooseAlternative(text.value_or(QString()));
+    job.language = language_;
+    if (url && !url->isEmpty()) {
+        if (!read_sound_)
+            throw ServiceError(QStringLiteral("sound files are not supported"));
+        // Read now, so that a missing or broken file fails the call rather than the queue.
+        try {
+            job.sound = read_sound_(*url, job.text);
+        } catch (const ServiceError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ServiceError(QStringLiteral("%1: %2").arg(*url, QString::fromUtf8(error.what())));
+        }
+    }
+    return Enqueue(std::move(job));
+}
+
+service::RequestHandle EngineCharacter::Think(const QString& text) {
+    CheckLoaded();
+    SpeakJob job;
+    job.kind = BalloonKind::Thought;
+    job.text = text.trimmed();
+    job.language = language_;
+    return Enqueue(std::move(job));
+}
+
+service::RequestHandle EngineCharacter::Play(const QString& animation) {
+    CheckLoaded();
+    const auto& animations = data_->animations;
+    int found = -1;
+    for (int index = 0; index < static_cast<int>(animations.size()) && found < 0; ++index)
+        if (animations[index].name == animation)
+            found = index;
+    // Names are matched exactly first, then regardless of case, as people type them.
+    for (int index = 0; index < static_cast<int>(animations.size()) && found < 0; ++index)
+        if (animations[index].name.compare(animation, Qt::CaseInsensitive) == 0)
+            found = index;
+    if (found < 0)
+        throw ServiceError(
+            QStringLiteral("the character '%1' has no animation '%2'").arg(data_->name, animation));
+    return Enqueue(PlayJob{found});
+}
+
+service::RequestHandle EngineCharacter::MoveTo(int16_t x, int16_t y, std::optional<double> speed) {
+    int duration_ms = kDefaultMoveMs;
+    if (speed && !std::isnan(*speed))
+        duration_ms = static_cast<int>(std::clamp(*speed, 0.0, double{kLongestMoveMs}));
+    return Enqueue(MoveJob{QPoint(x, y), duration_ms});
+}
+
+int16_t EngineCharacter::Left() const {
+    CheckLoaded();
+    return static_cast<int16_t>(stage_->place().x());
+}
+
+void EngineCharacter::SetLeft(int16_t left) {
+    CheckLoaded();
+    stage_->SetPlace(QPoint(left, stage_->place().y()));
+}
+
+int16_t EngineCharacter::Top() const {
+    CheckLoaded();
+    return static_cast<int16_t>(stage_->place().y());
+}
+
+void EngineCharacter::SetTop(int16_t top) {
+    CheckLoaded();
+    stage_->SetPlace(QPoint(stage_->place().x(), top));
+}
+
+int16_t EngineCharacter::CheckedSide(int16_t size, const char* what) const {
+    CheckLoaded();
+    if (size < 1 || size > kLargestSidePx)
+        throw ServiceError(QStringLiteral("a %1 of %2 is out of range (1 to %3)")
+                               .arg(QString::fromLatin1(what))
+                               .arg(size)
+                               .arg(kLargestSidePx));
+    return size;
+}
+
+int16_t EngineCharacter::Height() const {
+    CheckLoaded();
+    return static_cast<int16_t>(stage_->size().height());
+}
+
+void EngineCharacter::SetHeight(int16_t height) {
+    const int16_t checked = CheckedSide(height, "height");
+    stage_->SetSize(QSize(stage_->size().width(), checked));
+}
+
+int16_t EngineCharacter::Width() const {
+    CheckLoaded();
+    return static_cast<int16_t>(stage_->size().width());
+}
+
+void EngineCharacter::SetWidth(int16_t width) {
+    const int16_t checked = CheckedSide(width, "width");
+    stage_->SetSize(QSize(checked, stage_->size().height()));
+}
+
+int16_t EngineCharacter::OriginalHeight() const {
+    CheckLoaded();
+    return static_cast<int16_t>(data_->frame_size.height());
+}
+
+int16_t EngineCharacter::OriginalWidth() const {
+    CheckLoaded();
+    return static_cast<int16_t>(data_->frame_size.width());
+}
+
+bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
+    CheckLoaded();
+    // A hidden character has no menu to show.
+    if (stage_->visibility() == Visibility::Hidden)
+        return false;
+    const std::weak_ptr<EngineCharacter> weak = weak_from_this();
+    return stage_->menu().Open(
+        QPoint(x, y), commands_.MenuEntries(),
+        [weak](const QString& name) {
+            if (const auto self = weak.lock(); self && self->stage_ && self->raise_command_)
+                self->raise_command_(name);
+        },
+        [weak] {
+            if (const auto self = weak.lock(); self && self->stage_)
+                self->Hide(std::nullopt);
+        });
+}
+
+bool EngineCharacter::AutoPopupMenu() const {
+    CheckLoaded();
+    return auto_popup_menu_;
+}
+
+void EngineCharacter::SetAutoPopupMenu(bool on) {
+    CheckLoaded();
+    auto_popup_menu_ = on;
+}
+
+int32_t EngineCharacter::LanguageID() const {
+    CheckLoaded();
+    return language_;
+}
+
+void EngineCharacter::SetLanguageID(int32_t language) {
+    CheckLoaded();
+    if (synthesizer_ && !synthesizer_->HasLanguage(language))
+        throw ServiceError(QStringLiteral("there is no voice for language %1").arg(language));
+    language_ = language;
+}
+
+QString EngineCharacter::TTSModeID() const {
+    CheckLoaded();
+    return tts_mode_;
+}
+
+void EngineCharacter::SetTTSModeID(const QString& mode) {
+    CheckLoaded();
+    if (mode.trimmed().compare(QString::fromLatin1(kTtsModeId), Qt::CaseInsensitive) != 0)
+        throw ServiceError(
+            QStringLiteral("the text-to-speech mode '%1' is not available").arg(mode));
+    tts_mode_ = QString::fromLatin1(kTtsModeId);
+}
+
+QStringList EngineCharacter::AnimationNames() const {
+    CheckLoaded();
+    QStringList names;
+    for (const Animation& animation : data_->animations)
+        names << animation.name;
+    return names;
+}
+
+service::Commands& EngineCharacter::Commands() {
+    CheckLoaded();
+    return commands_;
+}
+
+}  // namespace quenmor::engine

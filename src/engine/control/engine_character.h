@@ -1,0 +1,91 @@
+// One loaded character of the engine: its queue, its stage, its properties and commands.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "engine/anim/performer.h"
+#include "engine/control/engine_commands.h"
+#include "engine/control/engine_parts.h"
+#include "engine/stage/character_stage.h"
+#include "service/character.h"
+
+namespace quenmor::engine {
+
+class EngineCharacter final : public service::Character,
+                              public std::enable_shared_from_this<EngineCharacter> {
+  public:
+    using RaiseCommand = std::function<void(const QString& name)>;
+
+    // The GUID of the one text-to-speech mode the engine offers.
+    static constexpr const char* kTtsModeId = "{CA141FD0-AC7F-11D1-97A3-006008273007}";
+    // An omitted MoveTo speed, and the longest glide taken; longer ones are cut to it.
+    static constexpr int kDefaultMoveMs = 1000;
+    static constexpr int kLongestMoveMs = 60000;
+
+    EngineCharacter(const QString& id, CharacterData data, const EngineParts& parts, Clock& clock,
+                    RaiseCommand raise_command);
+    ~EngineCharacter() override;
+
+    // Hides the character at once, cancels its requests and frees its windows. Every call after
+    // it fails, since the identifier no longer names this character.
+    void Unload();
+
+    QString Name() const override;
+    service::RequestHandle Show(std::optional<double> fast) override;
+    service::RequestHandle Hide(std::optional<double> fast) override;
+    service::RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) override;
+    service::RequestHandle Think(const QString& text) override;
+    service::RequestHandle Play(const QString& animation) override;
+    service::RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) override;
+
+    int16_t Left() const override;
+    void SetLeft(int16_t left) override;
+    int16_t Top() const override;
+    void SetTop(int16_t top) override;
+    int16_t Height() const override;
+    void SetHeight(int16_t height) override;
+    int16_t Width() const override;
+    void SetWidth(int16_t width) override;
+    int16_t OriginalHeight() const override;
+    int16_t OriginalWidth() const override;
+
+    bool ShowPopupMenu(int16_t x, int16_t y) override;
+    bool AutoPopupMenu() const override;
+    void SetAutoPopupMenu(bool on) override;
+
+    int32_t LanguageID() const override;
+    void SetLanguageID(int32_t language) override;
+    QString TTSModeID() const override;
+    void SetTTSModeID(const QString& mode) override;
+
+    QStringList AnimationNames() const override;
+    service::Commands& Commands() override;
+
+    // For the program and its tests: the character's stage and queue (null once unloaded).
+    CharacterStage* stage() const { return stage_.get(); }
+    Performer* performer() const { return performer_.get(); }
+    const EngineCommands& commands() const { return commands_; }
+
+  private:
+    void CheckLoaded() const;
+    service::RequestHandle Enqueue(Job job);
+    QString ChooseAlternative(const QString& text) const;
+    int16_t CheckedSide(int16_t size, const char* what) const;
+
+    QString id_;
+    std::shared_ptr<const CharacterData> data_;
+    Synthesizer* synthesizer_ = nullptr;
+    std::function<Utterance(const QString&, const QString&)> read_sound_;
+    RaiseCommand raise_command_;
+    EngineCommands commands_;
+    // The queue drives the stage, so it is declared after it and destroyed before it.
+    std::unique_ptr<CharacterStage> stage_;
+    std::unique_ptr<Performer> performer_;
+    bool auto_popup_menu_ = true;
+    int32_t language_ = 1033;
+    QString tts_mode_;
+};
+
+}  // namespace quenmor::engine

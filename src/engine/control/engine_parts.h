@@ -1,0 +1,28 @@
+// What the engine is built from: the character reader, the voice, the sound-file reader, a clock.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "engine/anim/clock.h"
+#include "engine/file/character_data.h"
+#include "engine/voice/audio_player.h"
+#include "engine/voice/synthesizer.h"
+#include "engine/voice/utterance.h"
+
+namespace quenmor::engine {
+
+struct EngineParts {
+    // Reads and checks a character file; throws ServiceError naming the file and the fault.
+    std::function<CharacterData(const QString& path)> load;
+    // Reads a sound file for a speech with a Url, the balloon showing `text`; throws ServiceError.
+    // Empty: speech with a Url fails with "sound files are not supported".
+    std::function<Utterance(const QString& url, const QString& text)> read_sound;
+    // Both may be null; then speech is silent, paced at reading speed.
+    Synthesizer* synthesizer = nullptr;
+    AudioPlayer* player = nullptr;
+    // Null: the real clock. Must outlive the control.
+    Clock* clock = nullptr;
+};
+
+}  // namespace quenmor::engine
