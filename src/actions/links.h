@@ -1,0 +1,18 @@
+// The two credit links: the author's web page and a new mail message to the author.
+#pragma once
+
+#include "actions/context.h"
+#include "window/shell_runner.h"
+
+namespace quenmor::actions {
+
+// Hands "explorer " + the author's web page to the runner, the new window minimized with focus.
+// A runner failure (ShellRunError) is thrown for the caller to report; nothing else changes.
+void GoUrl(Context& context, window::ShellRunner& runner);
+// The same with "explorer mailto:" + the author's e-mail address.
+void MailTo(Context& context, window::ShellRunner& runner);
+
+// The window state both links ask for.
+inline constexpr window::WindowState kLinkWindowState = window::WindowState::kMinimizedFocus;
+
+}  // namespace quenmor::actions

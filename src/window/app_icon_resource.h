@@ -1,0 +1,13 @@
+// The program's icon as embedded: a 48 x 48, 256-colour .ico drawn by our generator at build time.
+#pragma once
+
+#include <QIcon>
+
+namespace quenmor::window {
+
+inline constexpr const char* kAppIconResourcePath = ":/quenmor/quenmor.ico";
+
+// The embedded icon; a null icon when it cannot be read (the window then simply has none).
+QIcon LoadAppIcon();
+
+}  // namespace quenmor::window
