@@ -9,7 +9,7 @@
 namespace quenmor::engine {
 
 class AudioPlayer {
-public:
+  public:
     virtual ~AudioPlayer() = default;
 
     // Starts playing from the beginning; a running utterance is stopped first.

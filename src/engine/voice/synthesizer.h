@@ -11,7 +11,7 @@
 namespace quenmor::engine {
 
 class Synthesizer {
-public:
+  public:
     virtual ~Synthesizer() = default;
 
     // Whether a voice exists for the Windows language identifier (1033, 2057, 1049, 1055, ...).

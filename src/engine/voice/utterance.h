@@ -15,12 +15,16 @@ struct WordMark {
     int at_ms = 0;
     int text_begin = 0;
     int text_length = 0;
+
+    bool operator==(const WordMark&) const = default;
 };
 
 // From `at_ms` on the mouth shows `shape`, until the next mark.
 struct MouthMark {
     int at_ms = 0;
     MouthShape shape = MouthShape::Closed;
+
+    bool operator==(const MouthMark&) const = default;
 };
 
 struct Utterance {

@@ -1,0 +1,222 @@
+// Speaking with libespeak-ng on its own thread: start-up, the request queue, the event stream.
+#include "engine/voice/espeak_engine.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstring>
+
+#include "engine/voice/espeak_languages.h"
+#include "engine/voice/mouth_timeline.h"
+#include "engine/voice/phoneme_mouths.h"
+#include "engine/voice/text_words.h"
+
+namespace quenmor::engine {
+namespace {
+
+// What one synthesis collects from espeak-ng's callback.
+struct Collector {
+    explicit Collector(const QString& text) : index(text) {}
+
+    CodePointIndex index;
+    MouthTimeline mouths;
+    std::vector<int16_t> samples;
+    std::vector<WordMark> words;
+    size_t max_samples = 0;
+    const std::atomic<bool>* abort = nullptr;
+};
+
+// Only the worker thread synthesises, so one pointer serves the callback.
+Collector* g_collector = nullptr;
+
+int OnSynth(short* wav, int count, espeak_EVENT* events) {
+    Collector* collector = g_collector;
+    if (collector == nullptr) {
+        return 1;
+    }
+    if (wav != nullptr && count > 0) {
+        collector->samples.insert(collector->samples.end(), wav, wav + count);
+    }
+    for (espeak_EVENT* event = events;
+         event != nullptr && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+        if (event->type == espeakEVENT_WORD) {
+            // text_position counts characters from 1, not bytes.
+            const TextSpan span = collector->index.Span(event->text_position - 1, event->length);
+            if (span.length > 0) {
+                const int at_ms =
+                    collector->words.empty()
+                        ? event->audio_position
+                        : std::max(event->audio_position, collector->words.back().at_ms);
+                collector->words.push_back(WordMark{at_ms, span.begin, span.length});
+            }
+        } else if (event->type == espeakEVENT_PHONEME) {
+            const std::string_view name(event->id.string, strnlen(event->id.string, 8));
+            if (const auto shape = MouthForPhoneme(name)) {
+                collector->mouths.Add(event->audio_position, *shape);
+            }
+        }
+    }
+    const bool too_long = collector->samples.size() > collector->max_samples;
+    return collector->abort->load() || too_long ? 1 : 0;
+}
+
+}  // namespace
+
+EspeakEngine& EspeakEngine::Instance() {
+    static EspeakEngine engine;
+    return engine;
+}
+
+EspeakEngine::EspeakEngine() {
+    // The worker must be gone before Qt's objects are, or a late delivery could touch them.
+    qAddPostRoutine([] { EspeakEngine::Instance().Shutdown(); });
+    worker_ = std::thread([this] { Run(); });
+}
+
+EspeakEngine::~EspeakEngine() {
+    Shutdown();
+}
+
+void EspeakEngine::Shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    abort_ = true;
+    wake_.notify_all();
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
+        worker_.join();
+    }
+}
+
+bool EspeakEngine::HasLanguage(int32_t language_id) {
+    const auto name = EspeakLanguageFor(language_id);
+    if (!name) {
+        return false;
+    }
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return started_; });
+    return languages_.count(std::string(*name)) > 0;
+}
+
+void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery deliver) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+        queue_.push_back(Request{text, language_id, std::move(deliver)});
+    }
+    wake_.notify_all();
+}
+
+void EspeakEngine::Start() {
+    // Synchronous retrieval: espeak_Synth returns when the samples and events are all delivered.
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    std::set<std::string> languages;
+    if (rate > 0) {
+        espeak_SetSynthCallback(&OnSynth);
+        // Each voice lists its languages as (priority byte, name, NUL) pairs ending in an empty
+        // name.
+        const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+        for (int i = 0; voices != nullptr && voices[i] != nullptr; ++i) {
+            const char* entry = voices[i]->languages;
+            while (entry != nullptr && entry[0] != '\0') {
+                const char* name = entry + 1;
+                languages.insert(name);
+                entry = name + std::strlen(name) + 1;
+            }
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        sample_rate_ = std::max(rate, 0);
+        languages_ = std::move(languages);
+        started_ = true;
+    }
+    wake_.notify_all();
+}
+
+void EspeakEngine::Run() {
+    Start();
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                break;
+            }
+            request = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Utterance utterance = Speak(request.text, request.language_id);
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+        }
+        request.deliver(std::move(utterance));
+    }
+    if (sample_rate_ > 0) {
+        espeak_Terminate();
+    }
+}
+
+bool EspeakEngine::SelectVoice(int32_t language_id) {
+    if (language_id == current_language_) {
+        return true;
+    }
+    const auto name = EspeakLanguageFor(language_id);
+    if (!name || languages_.count(std::string(*name)) == 0) {
+        return false;
+    }
+    // By properties: selecting by name fails for "en-gb" in espeak-ng 1.51.
+    const std::string language(*name);
+    espeak_VOICE spec{};
+    spec.languages = language.c_str();
+    if (espeak_SetVoiceByProperties(&spec) != EE_OK) {
+        return false;
+    }
+    current_language_ = language_id;
+    return true;
+}
+
+Utterance EspeakEngine::Speak(const QString& text, int32_t language_id) {
+    Utterance utterance;
+    utterance.text = text;
+    utterance.sample_rate = sample_rate_ > 0 ? sample_rate_ : utterance.sample_rate;
+    utterance.channels = 1;
+    utterance.mouths = MouthTimeline().Finish(0);
+    if (sample_rate_ <= 0 || text.trimmed().isEmpty() || !SelectVoice(language_id)) {
+        return utterance;
+    }
+
+    Collector collector(text);
+    collector.max_samples = static_cast<size_t>(sample_rate_) * (kMaxDuration_ms / 1000);
+    collector.abort = &abort_;
+    g_collector = &collector;
+    // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.
+    const QByteArray utf8 = text.toUtf8();
+    espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8, nullptr, nullptr);
+    g_collector = nullptr;
+
+    collector.samples.resize(std::min(collector.samples.size(), collector.max_samples));
+    utterance.duration_ms =
+        static_cast<int>(static_cast<int64_t>(collector.samples.size()) * 1000 / sample_rate_);
+    utterance.samples = std::move(collector.samples);
+    for (WordMark& word : collector.words) {
+        word.at_ms = std::min(word.at_ms, utterance.duration_ms);
+    }
+    utterance.words = std::move(collector.words);
+    utterance.mouths = collector.mouths.Finish(utterance.duration_ms);
+    return utterance;
+}
+
+}  // namespace quenmor::engine

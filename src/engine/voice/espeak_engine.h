@@ -1,0 +1,71 @@
+// The program's one libespeak-ng, owned by a worker thread for the whole run.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/voice/utterance.h"
+
+namespace quenmor::engine {
+
+// libespeak-ng keeps global state and breaks when two threads use it, so every call into it is
+// made from one thread that lives from the first use until the application object goes away
+// (or the program ends). Requests wait their turn in a queue and are spoken in order.
+class EspeakEngine {
+  public:
+    // Runs on the worker thread with the finished utterance.
+    using Delivery = std::function<void(Utterance)>;
+
+    // Synthesised speech longer than this is cut off, so a huge text cannot eat the memory.
+    static constexpr int kMaxDuration_ms = 10 * 60 * 1000;
+
+    static EspeakEngine& Instance();
+
+    EspeakEngine(const EspeakEngine&) = delete;
+    EspeakEngine& operator=(const EspeakEngine&) = delete;
+    ~EspeakEngine();
+
+    // Whether espeak-ng's data holds a voice for the language. The first call waits for the
+    // library to start (a few milliseconds).
+    bool HasLanguage(int32_t language_id);
+    // Queues `text` to be spoken in `language_id`; `deliver` runs on the worker thread with the
+    // result (an utterance without samples when there is no voice for the language). Requests
+    // made after Shutdown are dropped.
+    void Enqueue(const QString& text, int32_t language_id, Delivery deliver);
+    // Cuts the running synthesis short, drops the queue and joins the worker thread.
+    void Shutdown();
+
+  private:
+    struct Request {
+        QString text;
+        int32_t language_id = 0;
+        Delivery deliver;
+    };
+
+    EspeakEngine();
+    void Run();
+    void Start();
+    Utterance Speak(const QString& text, int32_t language_id);
+    bool SelectVoice(int32_t language_id);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Request> queue_;
+    bool started_ = false;
+    bool stopping_ = false;
+    std::atomic<bool> abort_{false};
+    std::set<std::string> languages_;  // espeak-ng language names that have a voice
+    int sample_rate_ = 0;              // 0 when the library did not start
+    int32_t current_language_ = 0;     // worker thread only
+    std::thread worker_;
+};
+
+}  // namespace quenmor::engine

@@ -1,0 +1,43 @@
+// Hands speaking requests to the espeak-ng worker and brings the results back to the caller.
+#include "engine/voice/espeak_synthesizer.h"
+
+#include <memory>
+
+#include "engine/voice/espeak_engine.h"
+
+namespace quenmor::engine {
+
+// Carries one finished utterance from the worker thread to the caller's thread. A queued signal
+// is the one hand-over Qt keeps safe while the receiving `context` may be destroyed on its own
+// thread at the same moment: the connection goes with it and nothing is delivered.
+class DeliveryRelay : public QObject {
+    Q_OBJECT
+  signals:
+    void Ready();
+};
+
+bool EspeakSynthesizer::HasLanguage(int32_t language) const {
+    return EspeakEngine::Instance().HasLanguage(language);
+}
+
+void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObject* context,
+                                   std::function<void(Utterance)> done) {
+    if (context == nullptr || !done) {
+        return;
+    }
+    auto result = std::make_shared<Utterance>();
+    auto* relay = new DeliveryRelay;
+    QObject::connect(
+        relay, &DeliveryRelay::Ready, context, [result, done] { done(std::move(*result)); },
+        Qt::QueuedConnection);
+    EspeakEngine::Instance().Enqueue(text, language, [result, relay](Utterance utterance) {
+        *result = std::move(utterance);
+        emit relay->Ready();
+        // The relay lives on the caller's thread; it goes there once the signal is on its way.
+        relay->deleteLater();
+    });
+}
+
+}  // namespace quenmor::engine
+
+#include "espeak_synthesizer.moc"

@@ -1,0 +1,21 @@
+// Text-to-speech with libespeak-ng, for the engine's speaking requests.
+#pragma once
+
+#include "engine/voice/synthesizer.h"
+
+namespace quenmor::engine {
+
+// Speaks in English (United Kingdom, 2057), English (United States, 1033), Russian (1049) and
+// Turkish (1055) when espeak-ng's data has voices for them. All instances share the one worker
+// thread that drives the library, so requests from anywhere are spoken strictly in the order they
+// were made; the caller never waits for synthesis. Results arrive as 22050 Hz mono 16-bit samples
+// with a word mark per spoken word and mouth marks from the phonemes.
+class EspeakSynthesizer : public Synthesizer {
+  public:
+    bool HasLanguage(int32_t language) const override;
+    // A language without a voice yields an utterance without samples, words or duration.
+    void Synthesize(const QString& text, int32_t language, QObject* context,
+                    std::function<void(Utterance)> done) override;
+};
+
+}  // namespace quenmor::engine

@@ -1,0 +1,170 @@
+// Playing samples on a Qt audio sink and keeping the timeline when the sound device is missing.
+#include "engine/voice/qt_audio_player.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QTimer>
+#include <algorithm>
+
+namespace quenmor::engine {
+namespace {
+
+QtAudioPlayer::Clock SteadyClock() {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return static_cast<int64_t>(timer->elapsed()); };
+}
+
+}  // namespace
+
+QtAudioPlayer::QtAudioPlayer(QObject* parent, Output output, Clock clock)
+    : QObject(parent), output_(output), clock_(clock ? std::move(clock) : SteadyClock()) {}
+
+QtAudioPlayer::~QtAudioPlayer() {
+    ReleaseSink();
+}
+
+void QtAudioPlayer::Start(const Utterance& utterance) {
+    Stop();
+    ++generation_;
+    stopped_ = false;
+    duration_ms_ = std::max(utterance.duration_ms, 0);
+    last_position_ms_ = 0;
+    SwitchToClock(0);
+
+    const QAudioDevice device =
+        output_ == Output::DefaultDevice ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
+    if (device.isNull() || utterance.samples.empty() || utterance.channels <= 0 ||
+        utterance.sample_rate <= 0) {
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(utterance.sample_rate);
+    format.setChannelCount(utterance.channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) {
+        return;
+    }
+
+    bytes_ = QByteArray(reinterpret_cast<const char*>(utterance.samples.data()),
+                        static_cast<qsizetype>(utterance.samples.size() * sizeof(int16_t)));
+    buffer_ = std::make_unique<QBuffer>(&bytes_);
+    buffer_->open(QIODevice::ReadOnly);
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    connect(sink_.get(), &QAudioSink::stateChanged, this, &QtAudioPlayer::OnStateChanged);
+    sink_->start(buffer_.get());
+    // Without a server the sink fails at once with an open error and never changes state.
+    if (sink_->isNull() || sink_->error() != QAudio::NoError) {
+        SwitchToClock(0);
+        return;
+    }
+    timing_ = Timing::Device;
+    device_ms_ = 0;
+    device_moved_at_ms_ = clock_();
+}
+
+void QtAudioPlayer::Stop() {
+    last_position_ms_ = position_ms();
+    stopped_ = true;
+    timing_ = Timing::Stopped;
+    ReleaseSink();
+}
+
+int64_t QtAudioPlayer::position_ms() const {
+    int64_t position = last_position_ms_;
+    if (timing_ == Timing::Device) {
+        position = DevicePosition_ms();
+    } else if (timing_ == Timing::Clock) {
+        position = ClockPosition_ms();
+    }
+    last_position_ms_ =
+        std::clamp(position, last_position_ms_, std::max(duration_ms_, last_position_ms_));
+    return last_position_ms_;
+}
+
+bool QtAudioPlayer::finished() const {
+    return stopped_ || position_ms() >= duration_ms_;
+}
+
+int64_t QtAudioPlayer::DevicePosition_ms() const {
+    const int64_t processed_ms = sink_->processedUSecs() / 1000;
+    const int64_t now_ms = clock_();
+    if (processed_ms < device_ms_) {
+        // A lost server starts the count over: what was heard stays heard.
+        SwitchToClock(last_position_ms_);
+        return ClockPosition_ms();
+    }
+    if (processed_ms > device_ms_) {
+        device_ms_ = processed_ms;
+        device_moved_at_ms_ = now_ms;
+    } else if (processed_ms < duration_ms_ && now_ms - device_moved_at_ms_ > kStall_ms) {
+        // A device that stopped taking samples would hold the character's queue for ever.
+        SwitchToClock(last_position_ms_);
+        return ClockPosition_ms();
+    }
+    return processed_ms;
+}
+
+int64_t QtAudioPlayer::ClockPosition_ms() const {
+    return clock_from_ms_ + std::max<int64_t>(0, clock_() - clock_base_ms_);
+}
+
+void QtAudioPlayer::SwitchToClock(int64_t from_ms) const {
+    clock_from_ms_ = from_ms;
+    clock_base_ms_ = clock_();
+    timing_ = Timing::Clock;
+    if (sink_) {
+        // Not from inside the sink's own signal: let it go once control is back in the loop.
+        const int generation = generation_;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == generation_ && timing_ != Timing::Device) {
+                ReleaseSink();
+            }
+        });
+    }
+}
+
+void QtAudioPlayer::ReleaseSink() const {
+    if (sink_) {
+        sink_->disconnect(this);
+        sink_->stop();
+        sink_.reset();
+    }
+    buffer_.reset();
+}
+
+void QtAudioPlayer::OnStateChanged(QAudio::State state) {
+    if (timing_ != Timing::Device || !sink_) {
+        return;
+    }
+    const QAudio::Error error = sink_->error();
+    if (error == QAudio::FatalError || error == QAudio::OpenError) {
+        SwitchToClock(position_ms());
+    } else if (state == QAudio::IdleState) {
+        ReleaseWhenHeard();
+    }
+}
+
+void QtAudioPlayer::ReleaseWhenHeard() {
+    // The sink turns idle when it has taken the last sample, before the listener has heard it;
+    // keep it until then, and no longer, so a finished player does not tick.
+    const int64_t left_ms = std::max<int64_t>(0, duration_ms_ - position_ms());
+    const int generation = generation_;
+    QTimer::singleShot(static_cast<int>(left_ms) + 20, this, [this, generation] {
+        if (generation != generation_ || timing_ != Timing::Device) {
+            return;
+        }
+        if (finished()) {
+            last_position_ms_ = duration_ms_;
+            timing_ = Timing::Stopped;
+            ReleaseSink();
+        } else {
+            ReleaseWhenHeard();
+        }
+    });
+}
+
+}  // namespace quenmor::engine
