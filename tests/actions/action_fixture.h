@@ -35,8 +35,6 @@ class RecordingReporter : public actions::Reporter {
 
 class ActionTest : public ::testing::Test {
   protected:
-    ActionTest() { Application(); }
-
     QLineEdit* Text(const char* name) { return form->Text(QString::fromLatin1(name)); }
     QPushButton* Button(const char* name) { return form->Button(QString::fromLatin1(name)); }
     QGroupBox* Frame(const char* name) { return form->Frame(QString::fromLatin1(name)); }
@@ -44,6 +42,8 @@ class ActionTest : public ::testing::Test {
     QCheckBox* Check(const char* name) { return form->Check(QString::fromLatin1(name)); }
     QRadioButton* Option(const char* name) { return form->Option(QString::fromLatin1(name)); }
 
+    // First, so the application exists before the window.
+    QApplication& application = Application();
     std::unique_ptr<window::FrmMain> form = std::make_unique<window::FrmMain>();
     RecordingControl agent;
     RecordingReporter reporter;

@@ -1,6 +1,8 @@
 // The character lifecycle: start-up, Load Agent, Unload Agent and the states they leave.
 #include "actions/lifecycle.h"
 
+#include "actions/handlers.h"
+
 #include <QIcon>
 
 #include "action_fixture.h"
@@ -96,7 +98,7 @@ TEST_F(LifecycleTest, UnloadThenLoadRefillsResetsAndRegistersAboutAgain) {
 
 TEST_F(LifecycleTest, EveryServiceCallReadsTheIdentifierAtThatMoment) {
     agent.AfterCall("Load", [this] { Text("txtAgName")->setText("Renamed"); });
-    actions::LoadAgent(context);
+    actions::RunReported(context, "Load Agent", actions::LoadAgent);
     // The character was loaded as "Merlin"; the next call already asks for "Renamed" and fails.
     EXPECT_EQ(agent.calls(),
               QStringList({R"(Load("Merlin", "Merlin.acs"))", R"(Item("Renamed"))"}));

@@ -30,8 +30,8 @@ struct FakeCharacterSetup {
 // A command as the fake holds it, with the texts read from its sources when it was added.
 struct FakeCommand {
     QString name;
-    std::optional<QString> caption;
-    std::optional<QString> voice;
+    std::optional<QString> caption = std::nullopt;
+    std::optional<QString> voice = std::nullopt;
     bool enabled = true;
     bool visible = true;
 };

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The default character stands on the desktop in its own window, and "Move to" brings it to the
+# point in the fields (100, 100 by default).
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_program
+wait_for 60 window_id Quenmor || fail "the main window never appeared"
+wait_for 60 window_id Merlin || fail "the character window never appeared"
+main=$(window_id Quenmor)
+merlin=$(window_id Merlin)
+read -r _ _ w h < <(window_geometry "$merlin")
+[ "$w" -eq 128 ] && [ "$h" -eq 128 ] || fail "character window is ${w}x${h}, expected 128x128"
+
+at_100_100() { read -r x y _ _ < <(window_geometry "$merlin"); [ "$x" -eq 100 ] && [ "$y" -eq 100 ]; }
+if at_100_100; then fail "the character starts at 100,100 already; the test would prove nothing"; fi
+
+# "Move to" in the Animation frame: frame at 120,1080, button at 4320,960, 1300x350 twips.
+click_twips "$main" $((120 + 4320 + 650)) $((1080 + 960 + 175))
+wait_for 60 at_100_100 || fail "the character did not arrive at 100,100 (now $(window_geometry "$merlin"))"
+screenshot "${E2E_SHOTS:-$E2E_WORK}/move_to.png"
+echo "character window arrived at 100,100"
