@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace quenmor::window {
 namespace {
@@ -57,6 +60,71 @@ QPalette ExplicitPalette(const QWidget& widget, Look look) {
     return palette;
 }
 
+// Styles draw some parts of a disabled control (a push button's bevel) from the option's state,
+// not from the palette: for a control that is disabled only through a frame, this style draws
+// it with the state and colours of an enabled one.
+class FrameContentsStyle : public QProxyStyle {
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const EnabledOption enabled(option, widget);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const EnabledOption enabled(option, widget);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const EnabledOption enabled(option, widget);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+  private:
+    // Marks the option enabled for one drawing call and puts it back afterwards. The options
+    // come from the widgets' own paint code, which builds them as modifiable objects.
+    class EnabledOption {
+      public:
+        EnabledOption(const QStyleOption* option, const QWidget* widget)
+            : option_(const_cast<QStyleOption*>(option)) {
+            if (option_ == nullptr || widget == nullptr || widget->isEnabled() ||
+                !BlockedByFrame(*widget) || DisabledByOwnFlag(*widget)) {
+                option_ = nullptr;
+                return;
+            }
+            saved_state_ = option_->state;
+            saved_group_ = option_->palette.currentColorGroup();
+            option_->state |= QStyle::State_Enabled;
+            option_->palette.setCurrentColorGroup(QPalette::Active);
+        }
+        ~EnabledOption() {
+            if (option_ != nullptr) {
+                option_->state = saved_state_;
+                option_->palette.setCurrentColorGroup(saved_group_);
+            }
+        }
+        EnabledOption(const EnabledOption&) = delete;
+        EnabledOption& operator=(const EnabledOption&) = delete;
+
+      private:
+        QStyleOption* option_ = nullptr;
+        QStyle::State saved_state_ = QStyle::State_None;
+        QPalette::ColorGroup saved_group_ = QPalette::Active;
+    };
+};
+
+// One such style for the process, owned by the application; widgets hold styles by guarded
+// pointer, so they fall back to the application's style should it go first.
+QStyle* ContentsStyle() {
+    static QPointer<FrameContentsStyle> style;
+    if (style.isNull()) {
+        style = new FrameContentsStyle;
+        style->setParent(qApp);
+    }
+    return style.data();
+}
+
 void ApplyLook(QWidget& widget) {
     Look wanted = Look::kNatural;
     if (BlockedByFrame(widget)) {
@@ -73,7 +141,21 @@ void ApplyLook(QWidget& widget) {
 
 }  // namespace
 
-Frame::Frame(QWidget* parent) : QGroupBox(parent) {}
+Frame::Frame(QWidget* parent) : QGroupBox(parent) {
+    setStyle(ContentsStyle());
+}
+
+void Frame::childEvent(QChildEvent* event) {
+    // A child is complete only once it is polished; a newly added one may still be under
+    // construction.
+    if (event->polished() && event->child()->isWidgetType()) {
+        auto* child = static_cast<QWidget*>(event->child());
+        if (child->style() != ContentsStyle()) {
+            child->setStyle(ContentsStyle());
+        }
+    }
+    QGroupBox::childEvent(event);
+}
 
 void Frame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {

@@ -13,8 +13,10 @@ namespace quenmor::window {
 // touched, and re-enabling the frame gives every child back exactly the state its own flag
 // says. A plain QGroupBox would also grey its contents; Frame keeps their look by giving each
 // child that is disabled only through a frame a palette whose Disabled colours are its Active
-// ones, and drops that palette when the frame is enabled again. A child disabled by its own
-// flag keeps the disabled look. The frame's caption keeps its look too.
+// ones, and drops that palette when the frame is enabled again; the parts that styles draw from
+// the enabled state rather than the palette (a push button's bevel) are drawn as enabled by a
+// style that the frame gives its direct contents. A child disabled by its own flag keeps the
+// disabled look. The frame's caption keeps its look too.
 //
 // Note: while a frame is disabled, QWidget::isEnabled() of its contents is false (Qt's rule for
 // the contents of a disabled widget); ask OwnEnabled() for the child's own flag.
@@ -26,6 +28,7 @@ class Frame : public QGroupBox {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 };
 
 // The control's own enabled flag, whatever its frames' state: false only after setEnabled(false)

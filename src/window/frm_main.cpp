@@ -97,6 +97,13 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             // Option buttons of one frame share a parent, so Qt's auto-exclusivity groups them.
             auto* option = new QRadioButton(text, parent);
             option->setChecked(row.checked == Checked::kYes);
+            // Of each pair only the selected button is a Tab stop; the arrow keys move the
+            // selection within the pair, and a click still focuses either.
+            const auto follow_selection = [option](bool checked) {
+                option->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            };
+            follow_selection(option->isChecked());
+            QObject::connect(option, &QRadioButton::toggled, option, follow_selection);
             return option;
         }
         case ControlKind::kList: {
@@ -165,7 +172,9 @@ void FrmMain::BuildControls() {
 void FrmMain::SetTabOrder() {
     std::vector<const ControlRow*> stops;
     for (const ControlRow& row : ControlTable()) {
-        if (Control(ToQString(row.name))->focusPolicy() & Qt::TabFocus) {
+        // Option buttons take part whether selected or not: the selection decides at Tab time.
+        if (row.kind == ControlKind::kOption ||
+            (Control(ToQString(row.name))->focusPolicy() & Qt::TabFocus)) {
             stops.push_back(&row);
         }
     }
