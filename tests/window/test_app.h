@@ -11,11 +11,11 @@ namespace quenmor::window::testing {
 // Created before the first test and destroyed after the last, while Qt's thread data still lives
 // (a function-local static would be destroyed too late, at exit).
 class QtAppEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     int argc_ = 1;
     char name_[24] = "quenmor_window_test";
     char* argv_[2] = {name_, nullptr};
