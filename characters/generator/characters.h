@@ -1,0 +1,15 @@
+// The characters the build generates.
+#pragma once
+
+#include "engine/file/character_data.h"
+
+namespace quenmor::characters {
+
+// The default character: Merlin the wizard.
+engine::CharacterData BuildMerlin();
+// A small character for tests: a few animations, all states, all mouths.
+engine::CharacterData BuildTestGuy();
+// The same small character with an empty list of animations (and so no states).
+engine::CharacterData BuildEmptyAnims();
+
+}  // namespace quenmor::characters
