@@ -15,7 +15,6 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quenmor"));
     window::LoadWindowFonts();
 
     engine::EngineParts parts;
