@@ -109,6 +109,8 @@ class Performer {
     Utterance utterance_;
     AudioPlayer* speech_player_ = nullptr;
     std::unique_ptr<QObject> synthesis_context_;
+    // A voice's answer may come while its context waits for deletion; it checks this first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint64_t speech_generation_ = 0;
     int shown_length_ = -1;
     std::optional<MouthShape> shown_mouth_;

@@ -39,12 +39,13 @@ void Performer::RunSpeak(const SpeakJob& job) {
             ++speech_generation_;
             StartUtterance(ReadingPace(text), &silent_);
         });
-        voice_.synthesizer->Synthesize(job.text, job.language, synthesis_context_.get(),
-                                       [this, generation, player](Utterance utterance) {
-                                           if (generation != speech_generation_ || !speaking_)
-                                               return;
-                                           StartUtterance(std::move(utterance), player);
-                                       });
+        voice_.synthesizer->Synthesize(
+            job.text, job.language, synthesis_context_.get(),
+            [this, alive = std::weak_ptr<bool>(alive_), generation, player](Utterance utterance) {
+                if (alive.expired() || generation != speech_generation_ || !speaking_)
+                    return;
+                StartUtterance(std::move(utterance), player);
+            });
         return;
     }
     StartUtterance(ReadingPace(job.text), &silent_);

@@ -244,5 +244,19 @@ TEST_F(VoicedPerformerTest, SpeechFollowsTheVoiceWordsAndMouth) {
     EXPECT_EQ(clock_.pending(), 1u);  // only the next idle
 }
 
+TEST_F(VoicedPerformerTest, AVoiceAnsweringAfterTheQueueIsGoneIsIgnored) {
+    Application();
+    auto performer =
+        std::make_unique<Performer>(data_, view_, clock_, Voice{&synthesizer_, &player_});
+    performer->Enqueue(ShowJob{Pace::Instant});
+    const auto speak = performer->Enqueue(SpeakJob{BalloonKind::Speech, "too late", {}, 1033});
+    performer.reset();
+    EXPECT_EQ(speak->status(), Status::Cancelled);
+    player_.started = false;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(player_.started);
+}
+
 }  // namespace
 }  // namespace quenmor::engine
