@@ -7,13 +7,6 @@
 namespace quenmor::testing {
 namespace {
 
-// The fixture's window is built before its constructor makes the application; make it first.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { Application(); }
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 constexpr const char* kMerlin = R"(Character("Merlin"))";
 
 class MotionTest : public ActionTest {

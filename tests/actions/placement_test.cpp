@@ -10,16 +10,12 @@ namespace quenmor::testing {
 namespace {
 
 // Set Cordinats reads the user's number format; these tests pin it to period decimals and comma
-// groups before Qt first reads it. The fixture's window is built before its constructor makes
-// the application, so the application is made here first too.
-class QtEnvironment : public ::testing::Environment {
+// groups before Qt first reads it.
+class UsNumberFormat : public ::testing::Environment {
   public:
-    void SetUp() override {
-        qputenv("LC_ALL", "en_US.UTF-8");
-        Application();
-    }
+    void SetUp() override { qputenv("LC_ALL", "en_US.UTF-8"); }
 };
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kUsNumberFormat = ::testing::AddGlobalTestEnvironment(new UsNumberFormat);
 
 constexpr const char* kMerlin = R"(Character("Merlin"))";
 

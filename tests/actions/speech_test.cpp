@@ -7,13 +7,6 @@
 namespace quenmor::testing {
 namespace {
 
-// The fixture's window is built before its constructor makes the application; make it first.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { Application(); }
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 constexpr const char* kMode = R"(SetTTSModeID("{CA141FD0-AC7F-11D1-97A3-006008273007}"))";
 constexpr const char* kSpeakFailure = "Crituical Error: Selected speak language is not supported!";
 
