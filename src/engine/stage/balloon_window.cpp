@@ -123,6 +123,9 @@ void BalloonWindow::SetCompositing(Compositing compositing) {
 }
 
 void BalloonWindow::Render() {
+    // Nothing to draw before the first text has given the box a size.
+    if (box_size_.isEmpty())
+        return;
     const QSize size = side_ == Side::Above || side_ == Side::Below ? box_size_ + QSize(0, kTailPx)
                                                                     : box_size_ + QSize(kTailPx, 0);
     QRect box(QPoint(0, 0), box_size_);
