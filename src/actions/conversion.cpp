@@ -95,6 +95,14 @@ double DecimalNumber(const QString& text) {
     return value == 0 ? 0.0 : value;  // "-0" reads as plain 0
 }
 
+// The text as a failure message quotes it, cut short so that a message box stays readable.
+QString QuotedText(const QString& text) {
+    constexpr qsizetype kShownChars = 40;
+    if (text.size() <= kShownChars)
+        return QStringLiteral("'%1'").arg(text);
+    return QStringLiteral("'%1...'").arg(text.left(kShownChars));
+}
+
 ConversionError OverflowOf(const QString& shown) {
     return ConversionError(
         ConversionError::Kind::Overflow,
@@ -161,7 +169,7 @@ int16_t TextToInt16(const QString& text, const QLocale& locale) {
     // "inf" and "nan" read as numbers to Qt, but hold no digit, so they are no number here.
     const bool has_digit =
         std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    const QString shown = QStringLiteral("'%1'").arg(text);
+    const QString shown = QuotedText(text);
     if (!has_digit || (!ok && !beyond_double)) {
         if (text.isEmpty()) {
             throw ConversionError(ConversionError::Kind::TypeMismatch,

@@ -205,6 +205,17 @@ TEST(TextToInt16MessageTest, QuotesTheText) {
     }
 }
 
+TEST(TextToInt16MessageTest, QuotesOnlyTheStartOfALongText) {
+    const QString text = QStringLiteral("9").repeated(1000);
+    try {
+        TextToInt16(text, QLocale::c());
+        FAIL() << "no failure";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.message(),
+                  "Overflow: '" + text.left(40) + "...' does not fit in -32768 to 32767");
+    }
+}
+
 TEST(Int16ToTextTest, GivesPlainDigitsWhateverTheLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
