@@ -1,0 +1,221 @@
+// Add Command, Remove Command and the Command reply, against the recording fake.
+#include "actions/voice_commands.h"
+
+#include <QLocale>
+
+#include "action_fixture.h"
+#include "actions/handlers.h"
+#include "actions/lifecycle.h"
+#include "service/service_error.h"
+#include "window/author.h"
+#include "window/version_info.h"
+
+namespace quenmor::testing {
+namespace {
+
+QTime FixedTime() {
+    return QTime(14, 5, 9);
+}
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString SpeakCall(const QString& text) {
+    return QStringLiteral("Speak(%1, omitted)").arg(Quoted(text));
+}
+
+QString TimeReply() {
+    return "Time is " + QLocale::system().toString(FixedTime(), QLocale::ShortFormat);
+}
+
+QStringList AboutReplies() {
+    return {SpeakCall("Quenmor"), SpeakCall(actions::kTagline),
+            SpeakCall("Author: " + FromView(window::kAuthor.surname_first) + " (" +
+                      FromView(window::kAuthor.email) + ")")};
+}
+
+class VoiceCommandsTest : public ActionTest {
+  protected:
+    VoiceCommandsTest() {
+        actions::SetTimeOfDaySource(FixedTime);
+        agent.Command().Connect(
+            [this](const service::UserInput& input) { actions::CommandReply(context, input); });
+        actions::StartUp(context);
+        agent.ClearCalls();
+    }
+    ~VoiceCommandsTest() override { actions::SetTimeOfDaySource(nullptr); }
+
+    void Click(const char* action, actions::ActionFunction run) {
+        actions::RunReported(context, action, run);
+    }
+    bool RemoveEnabled() { return Button("cmdRemoveCmd")->isEnabled(); }
+    QStringList Speeches() { return agent.CallsOf({"Speak"}); }
+};
+
+TEST_F(VoiceCommandsTest, AddWithTheInitialFieldsPassesReferencesAndEnablesRemove) {
+    ASSERT_FALSE(RemoveEnabled());
+    Click("Add Command", actions::AddCommand);
+    EXPECT_EQ(agent.calls(),
+              QStringList(
+                  {R"(Character("Merlin"))", R"(Commands())",
+                   R"(Add("TimeCommand", ref:"What's &Time?", ref:"What is Time", true, true))"}));
+    EXPECT_TRUE(RemoveEnabled());
+    EXPECT_TRUE(reporter.failures.isEmpty());
+}
+
+TEST_F(VoiceCommandsTest, AddTakesTheTextsTheFieldsHoldAndTheTrueChoices) {
+    const struct {
+        bool enabled_true;
+        bool visible_true;
+        const char* flags;
+    } cases[] = {
+        {false, true, "false, true"}, {true, false, "true, false"}, {false, false, "false, false"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("Cmd%1").arg(++n);
+        Text("txtName")->setText(name);
+        Text("txtCaption")->setText("Caption " + name);
+        Text("txtVoice")->setText("voice " + name);
+        Option(c.enabled_true ? "optEnabled(1)" : "optEnabled(0)")->setChecked(true);
+        Option(c.visible_true ? "optVisible(1)" : "optVisible(0)")->setChecked(true);
+        agent.ClearCalls();
+        Click("Add Command", actions::AddCommand);
+        EXPECT_EQ(agent.CallsOf({"Add"}),
+                  QStringList(QStringLiteral(R"(Add("%1", ref:"Caption %1", ref:"voice %1", %2))")
+                                  .arg(name, c.flags)));
+    }
+    const FakeCommand& last = agent.State("Merlin")->commands.back();
+    EXPECT_EQ(last.caption, "Caption Cmd3");
+    EXPECT_FALSE(last.enabled);
+}
+
+TEST_F(VoiceCommandsTest, AFailingAddLeavesRemoveAsItWas) {
+    for (const char* refused : {"Character", "Commands", "Add"}) {
+        SCOPED_TRACE(refused);
+        RecordingControl fresh;
+        actions::Context fresh_context{*form, fresh, reporter};
+        actions::StartUp(fresh_context);
+        fresh.Refuse(refused);
+        actions::RunReported(fresh_context, "Add Command", actions::AddCommand);
+        EXPECT_FALSE(RemoveEnabled());
+        ASSERT_FALSE(reporter.failures.isEmpty());
+        EXPECT_TRUE(reporter.failures.last().startsWith("Add Command: "));
+    }
+    // A name the character already has is refused the same way.
+    Text("txtName")->setText("MsgAbout");
+    Click("Add Command", actions::AddCommand);
+    EXPECT_FALSE(RemoveEnabled());
+}
+
+TEST_F(VoiceCommandsTest, RemovePassesTheNameAsEditedNowAndKeepsRemoveEnabled) {
+    Click("Add Command", actions::AddCommand);
+    Text("txtName")->setText("Other");
+    agent.ClearCalls();
+    Click("Remove Command", actions::RemoveCommand);
+    EXPECT_EQ(agent.calls(),
+              QStringList({R"(Character("Merlin"))", R"(Commands())", R"(Remove("Other"))"}));
+    EXPECT_EQ(reporter.failures,
+              QStringList({"Remove Command: there is no command named 'Other'"}));
+    EXPECT_TRUE(RemoveEnabled());
+
+    // The About entry can be taken away too; the added command stays.
+    Text("txtName")->setText("MsgAbout");
+    Click("Remove Command", actions::RemoveCommand);
+    ASSERT_EQ(agent.State("Merlin")->commands.size(), 1u);
+    EXPECT_EQ(agent.State("Merlin")->commands[0].name, "TimeCommand");
+    EXPECT_TRUE(RemoveEnabled());
+}
+
+TEST_F(VoiceCommandsTest, RemoveRefusedForAnUnknownCharacterChangesNothing) {
+    Text("txtAgName")->setText("Nobody");
+    Click("Remove Command", actions::RemoveCommand);
+    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Nobody"))"}));
+    EXPECT_EQ(reporter.failures.size(), 1);
+    EXPECT_FALSE(RemoveEnabled());
+}
+
+// Which Speak calls a chosen command's name gives.
+struct ReplyCase {
+    const char* name;
+    const char* command;
+    QStringList speeches;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << '"' << c.command << '"';
+}
+
+class CommandReplyTest : public VoiceCommandsTest,
+                         public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(CommandReplyTest, SpeaksTheRepliesOfItsNameOnly) {
+    agent.RaiseCommand(QString::fromUtf8(GetParam().command));
+    EXPECT_EQ(Speeches(), GetParam().speeches);
+    // Every Speak follows its own lookup of the character named by txtAgName.
+    QStringList expected;
+    for (const QString& speech : GetParam().speeches)
+        expected << R"(Character("Merlin"))" << speech;
+    EXPECT_EQ(agent.calls(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CommandReplyTest,
+    ::testing::Values(ReplyCase{"Time", "TimeCommand", {SpeakCall(TimeReply())}},
+                      ReplyCase{"About", "MsgAbout", AboutReplies()},
+                      ReplyCase{"Other", "Other", {}},
+                      ReplyCase{"TimeInOtherCase", "timecommand", {}},
+                      ReplyCase{"AboutInOtherCase", "MSGABOUT", {}},
+                      ReplyCase{"TrailingSpace", "MsgAbout ", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VoiceCommandsTest, TheTimeReplyIsTheTimeOfDayAlone) {
+    agent.RaiseCommand("TimeCommand");
+    ASSERT_EQ(Speeches().size(), 1);
+    const QString spoken = Speeches()[0];
+    EXPECT_TRUE(spoken.startsWith(R"(Speak("Time is )")) << spoken.toStdString();
+    EXPECT_FALSE(spoken.contains(QString::number(QDate::currentDate().year())));
+}
+
+TEST_F(VoiceCommandsTest, TheTimeReplyAnswersTheFixedNameNotTheField) {
+    Click("Add Command", actions::AddCommand);
+    Text("txtName")->setText("SomethingElse");
+    agent.ClearCalls();
+    agent.RaiseCommand("TimeCommand");
+    EXPECT_EQ(Speeches(), QStringList({SpeakCall(TimeReply())}));
+    agent.RaiseCommand("SomethingElse");
+    EXPECT_EQ(Speeches().size(), 1);
+}
+
+TEST_F(VoiceCommandsTest, AFailingAboutLineEndsTheReply) {
+    agent.Refuse("Speak", 2);
+    EXPECT_THROW(agent.RaiseCommand("MsgAbout"), service::ServiceError);
+    EXPECT_EQ(Speeches(), AboutReplies().mid(0, 2));  // the refused second is logged, no third
+}
+
+TEST_F(VoiceCommandsTest, AReplyForAnUnknownCharacterEndsAtTheFirstLookup) {
+    Text("txtAgName")->setText("Nobody");
+    EXPECT_THROW(agent.RaiseCommand("MsgAbout"), service::ServiceError);
+    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Nobody"))"}));
+}
+
+TEST_F(VoiceCommandsTest, TheAboutReplySpeaksTheDescriptionTheVersionBlockHoldsNow) {
+    window::VersionInfo info = window::ProgramVersion();
+    for (auto& [key, text] : info.string_tables[0].strings) {
+        if (key == "FileDescription")
+            text = "Swapped Title";
+    }
+    window::SetProgramVersionBlock(window::WriteVersionInfo(info));
+    agent.RaiseCommand("MsgAbout");
+    window::SetProgramVersionBlock(std::nullopt);
+    agent.RaiseCommand("MsgAbout");
+
+    const QStringList speeches = Speeches();
+    ASSERT_EQ(speeches.size(), 6);
+    EXPECT_EQ(speeches[0], SpeakCall("Swapped Title"));
+    EXPECT_EQ(speeches.mid(1, 2), AboutReplies().mid(1));
+    EXPECT_EQ(speeches.mid(3), AboutReplies());
+}
+
+}  // namespace
+}  // namespace quenmor::testing
