@@ -23,7 +23,7 @@ test: build
 	scripts/with-desktop.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	scripts/with-desktop.sh $(BUILD_DIR)/bench/quenmor_bench
+	scripts/with-desktop.sh bench/run.sh $(BUILD_DIR)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -14,7 +14,7 @@ namespace quenmor::service {
 // Positions and sizes are screen pixels. Request-making calls append to the character's queue and
 // return at once; property puts take effect at once. Every call may throw ServiceError.
 class Character {
-public:
+  public:
     virtual ~Character() = default;
 
     // The character's name from its file.

@@ -8,7 +8,7 @@
 namespace quenmor::service {
 
 class CharacterControl {
-public:
+  public:
     virtual ~CharacterControl() = default;
 
     virtual service::Characters& Characters() = 0;

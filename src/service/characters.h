@@ -11,7 +11,7 @@
 namespace quenmor::service {
 
 class Characters {
-public:
+  public:
     virtual ~Characters() = default;
 
     // Loads the character file `load_key` under `id`. A relative path is looked up from the working

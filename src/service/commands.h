@@ -9,7 +9,7 @@
 namespace quenmor::service {
 
 class Commands {
-public:
+  public:
     virtual ~Commands() = default;
 
     // Registers a command. `caption` is the menu text ('&' marks the access key), `voice` the

@@ -8,17 +8,18 @@ namespace quenmor::service {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void Connect(Handler handler) { handlers_.push_back(std::move(handler)); }
     // Handlers run on the caller's thread, one after another, in the order connected.
     void Raise(Args... args) const {
         const auto handlers = handlers_;  // a handler may connect another while it runs
-        for (const auto& handler : handlers) handler(args...);
+        for (const auto& handler : handlers)
+            handler(args...);
     }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

@@ -8,7 +8,7 @@ namespace quenmor::service {
 // A queued request of a character (show, hide, play, speak, think, move). The engine keeps its own
 // reference while the request runs, so dropping the handle never cancels the request.
 class Request {
-public:
+  public:
     enum class Status { Pending, Running, Done, Failed, Cancelled };
 
     virtual ~Request() = default;

@@ -9,13 +9,13 @@ namespace quenmor::service {
 // Thrown by every operation of the contract that fails. The message is fit to show a user as it
 // stands ("no character is loaded as 'Merlin2'"); nothing else is thrown across the contract.
 class ServiceError : public std::runtime_error {
-public:
+  public:
     explicit ServiceError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
 
     const QString& message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 

@@ -11,15 +11,15 @@ namespace quenmor::service {
 
 // An object whose default value is a text, such as a text field handed over by reference.
 class TextObject {
-public:
+  public:
     virtual ~TextObject() = default;
     virtual QString DefaultText() const = 0;
 };
 
 // The service reads a reference when it takes the call, so it gets the text the object holds then.
 class TextSource {
-public:
-    TextSource() = default;  // omitted
+  public:
+    TextSource() = default;                                // omitted
     TextSource(QString text) : value_(std::move(text)) {}  // NOLINT: a text converts implicitly
     TextSource(const char* text) : value_(QString::fromUtf8(text)) {}  // NOLINT
     static TextSource Reference(const TextObject& object) {
@@ -34,13 +34,14 @@ public:
     }
     // The text now behind the source, or nothing when omitted.
     std::optional<QString> Read() const {
-        if (const auto* text = std::get_if<QString>(&value_)) return *text;
+        if (const auto* text = std::get_if<QString>(&value_))
+            return *text;
         if (const auto* object = std::get_if<std::reference_wrapper<const TextObject>>(&value_))
             return object->get().DefaultText();
         return std::nullopt;
     }
 
-private:
+  private:
     std::variant<std::monostate, QString, std::reference_wrapper<const TextObject>> value_;
 };
 

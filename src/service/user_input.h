@@ -6,7 +6,7 @@
 namespace quenmor::service {
 
 class UserInput {
-public:
+  public:
     virtual ~UserInput() = default;
     // The chosen command's name, as it was registered; may be read any number of times.
     virtual QString Name() const = 0;
