@@ -16,6 +16,10 @@ class DeliveryRelay : public QObject {
     void Ready();
 };
 
+EspeakSynthesizer::EspeakSynthesizer() {
+    EspeakEngine::Instance();
+}
+
 bool EspeakSynthesizer::HasLanguage(int32_t language) const {
     return EspeakEngine::Instance().HasLanguage(language);
 }

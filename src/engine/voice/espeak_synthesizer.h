@@ -12,6 +12,9 @@ namespace quenmor::engine {
 // with a word mark per spoken word and mouth marks from the phonemes.
 class EspeakSynthesizer : public Synthesizer {
   public:
+    // Starts the library on its thread now, so the first request does not wait for it.
+    EspeakSynthesizer();
+
     bool HasLanguage(int32_t language) const override;
     // A language without a voice yields an utterance without samples, words or duration.
     void Synthesize(const QString& text, int32_t language, QObject* context,
