@@ -178,9 +178,9 @@ bool EspeakEngine::SelectVoice(int32_t language_id) {
     }
     // By properties: selecting by name fails for "en-gb" in espeak-ng 1.51.
     const std::string language(*name);
-    espeak_VOICE spec{};
-    spec.languages = language.c_str();
-    if (espeak_SetVoiceByProperties(&spec) != EE_OK) {
+    espeak_VOICE wanted{};
+    wanted.languages = language.c_str();
+    if (espeak_SetVoiceByProperties(&wanted) != EE_OK) {
         return false;
     }
     current_language_ = language_id;
