@@ -9,7 +9,7 @@ packages=(
   libespeak-ng-dev libzip-dev libsndfile1-dev
   googletest libgtest-dev libgmock-dev
   # run
-  qt6-qpa-plugins libqt6multimedia6 espeak-ng-data fonts-wine fonts-dejavu-core
+  qt6-qpa-plugins libqt6multimedia6 espeak-ng-data fonts-wine fonts-dejavu-core xdg-utils
   # end-to-end tests
   xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps imagemagick
   pulseaudio pulseaudio-utils sox

@@ -1,5 +1,7 @@
 // Quenmor: builds the main window and the character engine, wires them and runs the event loop.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "actions/context.h"
 #include "actions/lifecycle.h"
@@ -7,27 +9,52 @@
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/voice/espeak_synthesizer.h"
+#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/sound_file.h"
 #include "window/frm_main.h"
+#include "window/shell_runner.h"
 #include "window/window_fonts.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Run(int argc, char* argv[]) {
     using namespace quenmor;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
     window::LoadWindowFonts();
 
+    engine::EspeakSynthesizer synthesizer;
+    engine::QtAudioPlayer player(nullptr);
     engine::EngineParts parts;
     parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    parts.read_sound = [](const QString& url, const QString& text) {
+        return engine::ReadSoundFile(url, text);
+    };
+    parts.synthesizer = &synthesizer;
+    parts.player = &player;
     engine::EngineControl agent(std::move(parts));
 
     window::FrmMain form;
     app::MessageBoxReporter reporter(&form);
+    window::ProcessShellRunner shell;
     actions::Context context{form, agent, reporter};
-    app::WireEvents(context);
+    app::WireEvents(context, shell);
 
     // The window's Load event: before it first shows.
     actions::StartUp(context);
     form.show();
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int status = Run(argc, argv);
+    // Everything of ours is gone by now. Qt 6.4's PulseAudio backend tears down its connection in a
+    // static destructor while its own thread may still read from it, which can crash at exit, so
+    // the program leaves without running static destructors.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

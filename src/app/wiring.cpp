@@ -5,12 +5,14 @@
 #include <exception>
 
 #include "actions/handlers.h"
+#include "actions/links.h"
 #include "actions/voice_commands.h"
 #include "window/frm_main.h"
+#include "window/link_label.h"
 
 namespace quenmor::app {
 
-void WireEvents(actions::Context& context) {
+void WireEvents(actions::Context& context, window::ShellRunner& shell) {
     actions::Context* shared = &context;
     for (const actions::Binding& binding : actions::Bindings()) {
         auto* button =
@@ -25,6 +27,21 @@ void WireEvents(actions::Context& context) {
         QObject::connect(button, &QAbstractButton::clicked, &context.form,
                          [shared, action, run] { actions::RunReported(*shared, action, run); });
     }
+    window::ShellRunner* runner = &shell;
+    const auto link = [shared, runner](const char* name,
+                                       void (*open)(actions::Context&, window::ShellRunner&)) {
+        window::LinkLabel* label = shared->form.Link(QString::fromLatin1(name));
+        QObject::connect(label, &window::LinkLabel::clicked, label, [shared, runner, label, open] {
+            try {
+                open(*shared, *runner);
+            } catch (const std::exception& error) {
+                shared->reporter.Failure(label->text(), QString::fromUtf8(error.what()));
+            }
+        });
+    };
+    link("lblGoURL", actions::GoUrl);
+    link("lblMailTo", actions::MailTo);
+
     context.agent.Command().Connect([shared](const service::UserInput& input) {
         try {
             actions::CommandReply(*shared, input);

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "actions/context.h"
+#include "window/shell_runner.h"
 
 namespace quenmor::app {
 
-// Binds every Click of the binding table and the control's Command event; `context` must outlive
-// the window.
-void WireEvents(actions::Context& context);
+// Binds every Click of the binding table, the two credit links (through `shell`) and the control's
+// Command event; `context` and `shell` must outlive the window.
+void WireEvents(actions::Context& context, window::ShellRunner& shell);
 
 }  // namespace quenmor::app

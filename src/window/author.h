@@ -14,10 +14,10 @@ struct AuthorSettings {
 
 // The one place that names the author.
 inline constexpr AuthorSettings kAuthor{
-    .display_name_given_first = "Author Name",
-    .surname_first = "Name Author",
-    .email = "author@example.org",
-    .web_page = "https://example.org/",
+    .display_name_given_first = "Ada Quenmor",
+    .surname_first = "Quenmor Ada",
+    .email = "ada@quenmor.example",
+    .web_page = "https://quenmor.example/",
 };
 
 }  // namespace quenmor::window

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "window/app_icon.h"
+#include "window/app_icon_resource.h"
 #include "window/control_table.h"
 #include "window/frame.h"
 #include "window/link_label.h"
@@ -141,7 +141,7 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent, kWindowFlags) {
                  TwipsToPixels(kClientHeightTwips, scale.dpi_y));
     BuildControls();
     SetTabOrder();
-    setWindowIcon(MakeAppIcon());
+    setWindowIcon(LoadAppIcon());
     CentreOnScreen();
 }
 

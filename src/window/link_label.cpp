@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "window/link_cursor.h"
+
 namespace quenmor::window {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
@@ -12,7 +14,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     setPalette(palette);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
+    setCursor(LinkCursor());
     setTextFormat(Qt::PlainText);
 }
 

@@ -27,7 +27,8 @@ TEST_F(WindowCreditsTest, LinksLookLikeLinksAndNeverTakeFocus) {
         const LinkLabel* link = window_.Link(name);
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(link->font().underline());
-        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(link->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(link->cursor().hotSpot(), QPoint(11, 4));
         EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(window_.Link("lblMailTo")->text(),

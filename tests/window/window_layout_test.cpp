@@ -223,7 +223,7 @@ TEST_F(WindowLayoutTest, EveryControlMatchesItsRow) {
         EXPECT_EQ(window_.Control(row.name), w);
         EXPECT_STREQ(w->metaObject()->className(), ClassName(row.kind));
         EXPECT_EQ(w->parentWidget()->objectName(), row.parent);
-        const QString text = row.text != nullptr ? QString(row.text) : QString("Author Name");
+        const QString text = row.text != nullptr ? QString(row.text) : QString("Ada Quenmor");
         EXPECT_EQ(CaptionOf(*w, row.kind), text);
         EXPECT_EQ(w->property("tabIndex").toInt(), row.tab);
 
