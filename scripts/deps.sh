@@ -11,7 +11,7 @@ packages=(
   # run
   qt6-qpa-plugins libqt6multimedia6 espeak-ng-data fonts-wine fonts-dejavu-core xdg-utils
   # end-to-end tests
-  xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps imagemagick
+  xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   pulseaudio pulseaudio-utils sox
 )
 

@@ -8,9 +8,11 @@ set -uo pipefail
 
 E2E_WORK=$(mktemp -d /tmp/quenmor-e2e.XXXXXX)
 E2E_PID=""
+E2E_COMPOSITOR_PID=""
 
 e2e_cleanup() {
   if [ -n "$E2E_PID" ]; then kill "$E2E_PID" 2>/dev/null; wait "$E2E_PID" 2>/dev/null; fi
+  if [ -n "$E2E_COMPOSITOR_PID" ]; then kill "$E2E_COMPOSITOR_PID" 2>/dev/null; fi
   rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
@@ -25,6 +27,24 @@ wait_for() {
     [ $SECONDS -ge $deadline ] && return 1
     sleep 0.1
   done
+}
+
+# A desktop background that is neither black nor the character's colours, so a window that failed
+# to be see-through shows.
+xsetroot -solid '#6a8caf' 2>/dev/null
+
+# With E2E_COMPOSITOR=1 a compositing manager runs, so the character window uses real per-pixel
+# alpha; without it the program falls back to a shape mask.
+if [ "${E2E_COMPOSITOR:-0}" = 1 ]; then
+  xcompmgr >/dev/null 2>&1 &
+  E2E_COMPOSITOR_PID=$!
+  wait_for 30 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null && xdpyinfo >/dev/null' || true
+fi
+
+# "r g b" of the screen at x, y.
+pixel_at() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {
+    gsub(/[()]/, " ", $2); split($2, c, ","); print c[1] + 0, c[2] + 0, c[3] + 0 }'
 }
 
 # Starts the program from an empty folder, so nothing is found by accident in the working folder.
