@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench deb format clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: build
 
 bench: build
 	scripts/with-desktop.sh bench/run.sh $(BUILD_DIR)
+
+# The Debian package, built by CPack from the install rules: $(BUILD_DIR)/quenmor_*.deb.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
