@@ -7,15 +7,26 @@
 
 #include "engine/file/file_error.h"
 
+// The installed characters folder as seen from the installed program's folder (bin ->
+// share/quenmor/characters), so an installed tree may be moved or unpacked anywhere. The install
+// rules set it from the GNU install directories.
+#ifndef QUENMOR_CHARACTERS_FROM_PROGRAM_DIR
+#define QUENMOR_CHARACTERS_FROM_PROGRAM_DIR "../share/quenmor/characters"
+#endif
+
 namespace quenmor::engine {
 
 QStringList CharacterFolders() {
-    QStringList folders;
-    if (QCoreApplication::instance() != nullptr) {
-        folders.append(QCoreApplication::applicationDirPath() + QStringLiteral("/characters"));
+    // Without an application object the program's folder is unknown; only the build-time install
+    // folder is left.
+    if (QCoreApplication::instance() == nullptr) {
+        return {QStringLiteral(QUENMOR_INSTALL_CHARACTERS_DIR)};
     }
-    folders.append(QStringLiteral(QUENMOR_INSTALL_CHARACTERS_DIR));
-    return folders;
+    const QDir program_dir(QCoreApplication::applicationDirPath());
+    return {
+        program_dir.filePath(QStringLiteral("characters")),
+        QDir::cleanPath(program_dir.filePath(QStringLiteral(QUENMOR_CHARACTERS_FROM_PROGRAM_DIR))),
+    };
 }
 
 QString ResolveCharacterPath(const QString& path, const QStringList& folders) {

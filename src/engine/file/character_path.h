@@ -7,7 +7,8 @@
 namespace quenmor::engine {
 
 // The program's characters folders, in search order: `characters` beside the executable (the build
-// tree keeps its characters there), then the installed data folder.
+// tree keeps its characters there), then the installed data folder found from the executable's
+// folder (`<bin>/../share/quenmor/characters`), wherever the installed tree lies.
 QStringList CharacterFolders();
 
 // `path` as given (absolute, or relative to the working directory) if a file is there; else, for a

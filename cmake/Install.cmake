@@ -1,0 +1,56 @@
+# Installation with the GNU install directories (relative destinations, so the installed tree can
+# be moved) and the Debian package built from it by CPack (`make deb`).
+include(GNUInstallDirs)
+
+set(QUENMOR_APP_ID io.github.quenmor.Quenmor)
+set(QUENMOR_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/quenmor)
+
+# The installed program finds its characters relative to its own folder.
+file(RELATIVE_PATH quenmor_characters_from_bin
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quenmor/characters)
+if(TARGET quenmor_engine_file)
+  target_compile_definitions(quenmor_engine_file PRIVATE
+    QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
+endif()
+
+foreach(program quenmor quenmor-character)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES ${QUENMOR_BUILD_CHARACTERS_DIR}/Merlin.acs
+        DESTINATION ${QUENMOR_DATA_SUBDIR}/characters)
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+install(FILES ${packaging}/${QUENMOR_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/${QUENMOR_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages and the Debian changelog, compressed as Debian wants them (no time stamp in gzip).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(compressed_dir ${CMAKE_BINARY_DIR}/packaging)
+set(compressed_files)
+foreach(source quenmor.1 quenmor-character.1 changelog.Debian)
+  set(output ${compressed_dir}/${source}.gz)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${packaging}/${source} > ${output}
+    DEPENDS ${packaging}/${source}
+    COMMENT "Compressing ${source}")
+  list(APPEND compressed_files ${output})
+endforeach()
+add_custom_target(quenmor_packaging_files ALL DEPENDS ${compressed_files})
+install(FILES ${compressed_dir}/quenmor.1.gz ${compressed_dir}/quenmor-character.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_dir}/changelog.Debian.gz ${packaging}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The icon in the hicolor theme: PNG sizes and a scalable SVG.
+if(TARGET make_icons)
+  install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()
+
+include(${packaging}/package.cmake)

@@ -1,0 +1,180 @@
+// Packs and unpacks character folders with the program's own archive and manifest readers.
+#include "character_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <vector>
+
+#include "engine/file/character_file.h"
+#include "engine/file/character_writer.h"
+#include "engine/file/file_error.h"
+#include "engine/file/manifest_keys.h"
+#include "engine/file/manifest_reader.h"
+#include "engine/file/zip_archive.h"
+#include "folder_paths.h"
+
+namespace quenmor::tools {
+namespace {
+
+using engine::FailFile;
+
+// Every picture the manifest names, each once, frames first, in the order they are first named,
+// with who names it first (for errors).
+struct PictureName {
+    QString entry;
+    QString who;
+};
+
+std::vector<PictureName> PictureNames(const engine::Manifest& manifest) {
+    std::vector<PictureName> names;
+    QStringList seen;
+    const auto add = [&](const QString& entry, const QString& who) {
+        if (!seen.contains(entry)) {
+            seen.append(entry);
+            names.push_back({entry, who});
+        }
+    };
+    for (size_t i = 0; i < manifest.frame_images.size(); ++i) {
+        add(manifest.frame_images[i], QStringLiteral("frame %1").arg(i));
+    }
+    for (size_t i = 0; i < manifest.mouth_images.size(); ++i) {
+        const std::string_view key = engine::kMouthShapeKeys[i];
+        add(manifest.mouth_images[i],
+            QStringLiteral("mouth shape '%1'")
+                .arg(QLatin1String(key.data(), static_cast<qsizetype>(key.size()))));
+    }
+    return names;
+}
+
+QByteArray ReadFolderFile(const QString& path, int64_t max_bytes, const QString& who,
+                          const QString& what) {
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        FailFile(who, QStringLiteral("%1 cannot be read (%2)").arg(what, input.errorString()));
+    }
+    if (input.size() > max_bytes) {
+        FailFile(who, QStringLiteral("%1 is %2 bytes, more than the limit of %3")
+                          .arg(what)
+                          .arg(input.size())
+                          .arg(max_bytes));
+    }
+    return input.readAll();
+}
+
+void WriteNewFile(const QString& path, const QByteArray& bytes, const QString& who) {
+    QFile output(path);
+    // NewOnly never follows or replaces anything already there.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        output.write(bytes) != bytes.size() || !output.flush()) {
+        FailFile(who, QStringLiteral("cannot write '%1' (%2)").arg(path, output.errorString()));
+    }
+}
+
+}  // namespace
+
+void PackCharacterFolder(const QString& folder_path, const QString& file,
+                         const engine::CharacterFileLimits& limits) {
+    const QDir folder(folder_path);
+    if (!QFileInfo(folder_path).isDir()) {
+        FailFile(folder_path, QStringLiteral("no such folder"));
+    }
+    const QString manifest_path = folder.filePath(QLatin1String(engine::kManifestEntryName));
+    if (!QFileInfo(manifest_path).isFile()) {
+        FailFile(folder_path, QStringLiteral("the folder has no '%1'")
+                                  .arg(QLatin1String(engine::kManifestEntryName)));
+    }
+    const QByteArray manifest_bytes =
+        ReadFolderFile(manifest_path, limits.max_manifest_bytes, folder_path,
+                       QLatin1String(engine::kManifestEntryName));
+    const engine::Manifest manifest = engine::ReadManifest(manifest_bytes, manifest_path, limits);
+
+    std::vector<engine::ArchiveEntry> entries;
+    entries.push_back({QStringLiteral("mimetype"), QByteArray(engine::kCharacterMimeType),
+                       engine::ArchiveEntry::Compression::Store});
+    entries.push_back({QLatin1String(engine::kManifestEntryName), manifest_bytes,
+                       engine::ArchiveEntry::Compression::Deflate});
+    for (const PictureName& picture : PictureNames(manifest)) {
+        const QString who = QStringLiteral("%1: %2: image").arg(folder_path, picture.who);
+        const QString path = PathInside(folder, picture.entry, who);
+        if (!QFileInfo(path).isFile()) {
+            FailFile(folder_path, QStringLiteral("%1 names image '%2', but the folder has no such "
+                                                 "file")
+                                      .arg(picture.who, picture.entry));
+        }
+        if (!StaysInside(folder, path)) {
+            FailFile(
+                folder_path,
+                QStringLiteral("image '%1' links to a file outside the folder").arg(picture.entry));
+        }
+        // PNG is compressed already, so the pictures are stored as they are.
+        entries.push_back({picture.entry,
+                           ReadFolderFile(path, limits.max_entry_bytes, folder_path,
+                                          QStringLiteral("image '%1'").arg(picture.entry)),
+                           engine::ArchiveEntry::Compression::Store});
+    }
+
+    // Built beside the target, checked by the program's reader, then moved over it in one step.
+    const QFileInfo target(file);
+    QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".XXXXXX"));
+    if (!scratch.open()) {
+        FailFile(file, QStringLiteral("cannot be written (%1)").arg(scratch.errorString()));
+    }
+    scratch.close();
+    engine::WriteArchive(scratch.fileName(), entries);
+    engine::ReadCharacterFile(scratch.fileName(), folder_path, limits);
+    if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        FailFile(file, QStringLiteral("cannot be written"));
+    }
+    scratch.setAutoRemove(false);
+}
+
+void UnpackCharacterFile(const QString& file, const QString& folder_path,
+                         const engine::CharacterFileLimits& limits) {
+    engine::ReadCharacterFile(file, {}, limits);
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        FailFile(file, QStringLiteral("cannot be opened (%1)").arg(input.errorString()));
+    }
+    engine::ZipArchive archive(input.readAll(), file, limits);
+    const QString manifest_name = QLatin1String(engine::kManifestEntryName);
+    const QByteArray manifest_bytes = archive.Read(manifest_name, limits.max_manifest_bytes);
+    const engine::Manifest manifest = engine::ReadManifest(manifest_bytes, file, limits);
+
+    const QFileInfo place(folder_path);
+    if (place.exists() && !place.isDir()) {
+        FailFile(folder_path, QStringLiteral("is not a folder"));
+    }
+    const QDir folder(folder_path);
+    if (place.exists() &&
+        !folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        FailFile(folder_path, QStringLiteral("the folder is not empty; unpack writes only into an "
+                                             "empty or new folder"));
+    }
+    if (!QDir().mkpath(folder_path)) {
+        FailFile(folder_path, QStringLiteral("the folder cannot be made"));
+    }
+
+    std::vector<std::pair<QString, QString>> files;  // entry, path inside the folder
+    files.emplace_back(manifest_name,
+                       PathInside(folder, manifest_name, file + QStringLiteral(": entry")));
+    for (const PictureName& picture : PictureNames(manifest)) {
+        files.emplace_back(picture.entry,
+                           PathInside(folder, picture.entry, file + QStringLiteral(": entry")));
+    }
+    for (const auto& [entry, path] : files) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(parent) || !StaysInside(folder, parent)) {
+            FailFile(folder_path,
+                     QStringLiteral("cannot make a folder for '%1' inside it").arg(entry));
+        }
+        const QByteArray bytes = entry == manifest_name ? manifest_bytes : archive.Read(entry);
+        WriteNewFile(path, bytes, folder_path);
+    }
+}
+
+}  // namespace quenmor::tools
