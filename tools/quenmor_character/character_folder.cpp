@@ -1,10 +1,12 @@
 // Packs and unpacks character folders with the program's own archive and manifest readers.
 #include "character_folder.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
 #include <cstdio>
 #include <vector>
 
@@ -126,6 +128,10 @@ void PackCharacterFolder(const QString& folder_path, const QString& file,
     scratch.close();
     engine::WriteArchive(scratch.fileName(), entries);
     engine::ReadCharacterFile(scratch.fileName(), folder_path, limits);
+    // A temporary file is private; the character file gets the usual rights of a new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(scratch.fileName()).constData(), 0666 & ~mask);
     if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         FailFile(file, QStringLiteral("cannot be written"));

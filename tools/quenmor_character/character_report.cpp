@@ -37,9 +37,11 @@ QString AnimationLine(const engine::CharacterData& character, const engine::Anim
     for (const int frame : animation.frames) {
         length_ms += character.frames[static_cast<size_t>(frame)].duration_ms;
     }
-    QString line = QStringLiteral("  %1  %2 frames, %3 ms, %4")
+    const size_t count = animation.frames.size();
+    QString line = QStringLiteral("  %1  %2 %3, %4 ms, %5")
                        .arg(animation.name, -20)
-                       .arg(animation.frames.size())
+                       .arg(count)
+                       .arg(count == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
                        .arg(length_ms)
                        .arg(EndingText(animation));
     if (!animation.next.empty()) {
