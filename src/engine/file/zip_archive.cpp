@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/file/file_error.h"
+#include "engine/file/zip_layout.h"
 
 namespace quenmor::engine {
 namespace {
@@ -21,6 +22,7 @@ QString ZipErrorText(zip_error_t* error) {
 ZipArchive::ZipArchive(const QByteArray& bytes, const QString& file,
                        const CharacterFileLimits& limits)
     : bytes_(bytes), file_(file), limits_(limits) {
+    CheckEntriesApart(bytes_, file_, limits_.max_entries);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(

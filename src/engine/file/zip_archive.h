@@ -15,8 +15,9 @@ namespace quenmor::engine {
 
 class ZipArchive {
   public:
-    // Opens the archive in `bytes` and checks every entry name: no absolute names, no "..", no
-    // backslashes, no duplicates, at most `limits.max_entries` entries. `file` names the archive in
+    // Opens the archive in `bytes` and checks that no two entries share bytes, and every entry
+    // name: no absolute names, no "..", no backslashes, no duplicates, at most
+    // `limits.max_entries` entries. `file` names the archive in
     // errors. Throws service::ServiceError.
     ZipArchive(const QByteArray& bytes, const QString& file, const CharacterFileLimits& limits);
     ~ZipArchive();
