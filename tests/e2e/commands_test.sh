@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The character's replies are heard: "About..." from its pop-up menu says three lines, each in a
+# balloon of its own, the first showing the program's name; an added "What's Time?" says one.
+# The credit labels are pictured for the eye.
+source "$(dirname "$0")/e2e_lib.sh"
+
+: "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"
+SHOTS=${E2E_SHOTS:-$E2E_WORK}
+RATE=22050
+RECORDER=""
+WATCHER=""
+
+# start_recording <file>: records the sink's monitor as raw 16-bit mono samples.
+start_recording() {
+  parec -d "$QUENMOR_TEST_SINK.monitor" --format=s16le --rate=$RATE --channels=1 \
+    --latency-msec=20 >"$1" 2>>"$E2E_WORK/parec.log" &
+  RECORDER=$!
+  wait_for 30 test -s "$1" || fail "nothing comes from the sink's monitor"
+}
+stop_recording() { kill "$RECORDER" 2>/dev/null; wait "$RECORDER" 2>/dev/null; RECORDER=""; }
+raw() { echo -t raw -r $RATE -e signed -b 16 -c 1 "$1"; }
+rms_of() { sox $(raw "$1") -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
+heard_seconds() {
+  sox $(raw "$1") -n silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse stat 2>&1 |
+    awk '/Length \(seconds\)/ {print $3}'
+}
+# True when the last half second of the recording is silent and something was heard before.
+sound_over() {
+  local seconds total
+  seconds=$(heard_seconds "$1"); total=$(sox $(raw "$1") -n stat 2>&1 | awk '/Length/ {print $3}')
+  awk -v h="${seconds:-0}" -v t="${total:-0}" 'BEGIN { exit !(h > 0.3 && t > h + 0.5) }'
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+balloon_up() { window_id "Merlin balloon"; }
+balloon_gone() { ! balloon_up; }
+
+# The balloon is one window for all of a character's speeches, shown and hidden for each:
+# watching it for unmaps counts the balloons that have come and gone.
+watch_balloon() {
+  xev -id "$1" -event structure >"$2" 2>&1 &
+  WATCHER=$!
+}
+stop_watching() { kill "$WATCHER" 2>/dev/null; wait "$WATCHER" 2>/dev/null; WATCHER=""; }
+balloons_gone() { grep -c '^UnmapNotify' "$1"; }
+at_least_gone() { [ "$(balloons_gone "$2")" -ge "$1" ]; }
+trap 'stop_watching; stop_recording; e2e_cleanup' EXIT
+
+# choose_from_menu <key>: right-clicks the character and picks a menu entry by its access key.
+choose_from_menu() {
+  read -r cx cy cw ch < <(window_geometry "$merlin")
+  xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2)) click 3
+  wait_for 30 menu_open || fail "the character's pop-up menu did not open"
+  xdotool key "$1"
+}
+# A pop-up menu is the program's one visible window that the window manager does not manage.
+menu_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --class quenmor 2>/dev/null); do
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# hear_reply <name> <key> <balloons> <recording>: chooses the entry and waits for its speeches.
+hear_reply() {
+  local name=$1 key=$2 balloons=$3 recording=$4
+  start_recording "$recording"
+  choose_from_menu "$key"
+  wait_for 60 balloon_up || fail "$name: no balloon appeared"
+  watch_balloon "$(balloon_up)" "$recording.events"
+  if [ "$name" = About ]; then
+    read -r bx by bw bh < <(window_geometry "$(balloon_up)")
+    import -window root -crop "${bw}x${bh}+$bx+$by" +repage "$SHOTS/about_first_balloon.png"
+  fi
+  wait_for 180 at_least_gone "$balloons" "$recording.events" ||
+    fail "$name: $(balloons_gone "$recording.events") of $balloons balloons came and went"
+  wait_for 60 balloon_gone || fail "$name: a balloon stays up"
+  wait_for 30 sound_over "$recording" || fail "$name: the sound did not end"
+  stop_recording
+  stop_watching
+  local gone rms heard
+  gone=$(balloons_gone "$recording.events"); rms=$(rms_of "$recording")
+  heard=$(heard_seconds "$recording")
+  echo "$name: $gone balloons, RMS $rms, heard ${heard}s"
+  [ "$gone" -eq "$balloons" ] || fail "$name: $gone balloons, expected $balloons"
+  at_least "$rms" 0.02 || fail "$name: the recording is near silence (RMS $rms)"
+}
+
+start_program
+wait_for 60 window_id Quenmor || fail "the main window never appeared"
+wait_for 60 window_id Merlin || fail "the character window never appeared"
+main=$(window_id Quenmor)
+merlin=$(window_id Merlin)
+wait_for 60 balloon_gone || fail "a balloon is up before anything was said"
+
+# The About reply: the description, the tagline and the author line, one after another.
+hear_reply About a 3 "$E2E_WORK/about.raw"
+# Three sentences of a dozen words or more take a voice several seconds.
+at_least "$(heard_seconds "$E2E_WORK/about.raw")" 3 || fail "About: too little was heard"
+
+# Add Command registers "TimeCommand" from the fields (Commands frame at 6000,2160).
+click_twips "$main" $((6000 + 2040 + 952)) $((2160 + 2040 + 175))
+hear_reply Time t 1 "$E2E_WORK/time.raw"
+
+# The credit labels below the right column, for the eye: blue, underlined links.
+read -r wx wy _ _ < <(window_geometry "$main")
+import -window root -crop "284x30+$((wx + 6000 / 15 - 5))+$((wy + 4740 / 15 - 4))" +repage \
+  "$SHOTS/credit_labels.png"
