@@ -3,6 +3,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "engine/file/character_path.h"
 #include "engine/file/file_error.h"
@@ -37,22 +41,25 @@ void CheckMimeType(ZipArchive& archive, const QString& file) {
     }
 }
 
-// Decodes the pictures the manifest names, each once however many frames share it.
+// Decodes the pictures the manifest names, each once however many frames share it. Every picture
+// is checked from its header first (Add); then all of them decode at once on several threads
+// (DecodeAll), since decoding is nearly all of a load and the program waits for it to start.
 class PictureDecoder {
   public:
     PictureDecoder(ZipArchive& archive, const QString& file, const CharacterFileLimits& limits)
         : archive_(archive), file_(file), limits_(limits) {}
 
-    QImage Picture(const QString& name, const QString& who) {
-        const auto found = pictures_.constFind(name);
-        if (found != pictures_.cend()) {
-            return *found;
+    // Checks picture `name` by its header and returns its size; decoding waits for DecodeAll.
+    QSize Add(const QString& name, const QString& who) {
+        const auto found = index_.constFind(name);
+        if (found != index_.cend()) {
+            return pending_[*found].size;
         }
         if (!archive_.Contains(name)) {
             FailFile(file_, QStringLiteral("%1 names image '%2', but the file has no such entry")
                                 .arg(who, name));
         }
-        const QByteArray bytes = archive_.Read(name);
+        QByteArray bytes = archive_.Read(name);
         const std::optional<QSize> size = ReadPngSize(bytes);
         if (!size) {
             FailFile(file_, QStringLiteral("image '%1' is not a PNG picture").arg(name));
@@ -71,24 +78,66 @@ class PictureDecoder {
             FailFile(file_, QStringLiteral("the images hold more than %1 pixels in all")
                                 .arg(limits_.max_total_pixels));
         }
-        QImage image;
-        if (!image.loadFromData(bytes, "PNG") || image.size() != *size) {
+        index_.insert(name, pending_.size());
+        pending_.push_back(Pending{std::move(bytes), *size, QImage()});
+        return *size;
+    }
+
+    // Decodes every added picture; a picture that does not decode to its header's size comes out
+    // null, and Picture reports it.
+    void DecodeAll() {
+        std::atomic<size_t> next{0};
+        const auto work = [this, &next] {
+            for (size_t i = next++; i < pending_.size(); i = next++) {
+                Pending& picture = pending_[i];
+                QImage image;
+                if (image.loadFromData(picture.bytes, "PNG") && image.size() == picture.size) {
+                    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+                    picture.image = std::move(image);
+                }
+                picture.bytes = QByteArray();
+            }
+        };
+        // A few pictures are not worth a thread; many share the cores, up to kMostThreads.
+        constexpr size_t kPicturesPerThread = 16;
+        constexpr unsigned kMostThreads = 8;
+        const size_t wanted = std::min<size_t>(
+            {pending_.size() / kPicturesPerThread,
+             std::max(1U, std::min(kMostThreads, std::thread::hardware_concurrency())) - 1});
+        std::vector<std::thread> helpers;
+        for (size_t i = 0; i < wanted; ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+        for (std::thread& helper : helpers) {
+            helper.join();
+        }
+    }
+
+    QImage Picture(const QString& name) const {
+        const QImage& image = pending_[index_.value(name)].image;
+        if (image.isNull()) {
             FailFile(file_, QStringLiteral("image '%1' cannot be decoded").arg(name));
         }
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        pictures_.insert(name, image);
         return image;
     }
 
   private:
+    struct Pending {
+        QByteArray bytes;
+        QSize size;
+        QImage image;
+    };
+
     ZipArchive& archive_;
     QString file_;
     CharacterFileLimits limits_;
-    QHash<QString, QImage> pictures_;
+    QHash<QString, size_t> index_;
+    std::vector<Pending> pending_;
     int64_t total_pixels_ = 0;
 };
 
-void CheckFits(const QImage& image, const QPoint& place, const QSize& frame_size,
+void CheckFits(const QSize& image, const QPoint& place, const QSize& frame_size,
                const QString& file, const QString& who, const QString& name) {
     if (place.x() + image.width() > frame_size.width() ||
         place.y() + image.height() > frame_size.height()) {
@@ -152,21 +201,26 @@ CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display
 
     PictureDecoder decoder(archive, file, limits);
     for (size_t i = 0; i < character.frames.size(); ++i) {
-        Frame& frame = character.frames[i];
+        const Frame& frame = character.frames[i];
         const QString who = QStringLiteral("frame %1").arg(i);
         const QString& name = manifest.frame_images[i];
-        frame.image = decoder.Picture(name, who);
-        CheckFits(frame.image, frame.offset, character.frame_size, file, who, name);
+        CheckFits(decoder.Add(name, who), frame.offset, character.frame_size, file, who, name);
     }
     for (size_t i = 0; i < character.mouths.size(); ++i) {
-        MouthOverlay& mouth = character.mouths[i];
+        const MouthOverlay& mouth = character.mouths[i];
         const QString who =
             QStringLiteral("mouth shape '%1'")
                 .arg(QLatin1String(kMouthShapeKeys[i].data(),
                                    static_cast<qsizetype>(kMouthShapeKeys[i].size())));
         const QString& name = manifest.mouth_images[i];
-        mouth.image = decoder.Picture(name, who);
-        CheckFits(mouth.image, mouth.place, character.frame_size, file, who, name);
+        CheckFits(decoder.Add(name, who), mouth.place, character.frame_size, file, who, name);
+    }
+    decoder.DecodeAll();
+    for (size_t i = 0; i < character.frames.size(); ++i) {
+        character.frames[i].image = decoder.Picture(manifest.frame_images[i]);
+    }
+    for (size_t i = 0; i < character.mouths.size(); ++i) {
+        character.mouths[i].image = decoder.Picture(manifest.mouth_images[i]);
     }
     return std::move(manifest.character);
 }

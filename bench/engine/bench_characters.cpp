@@ -1,0 +1,58 @@
+// The characters the engine benchmarks use, made from Merlin with the character file writer.
+#include "bench_characters.h"
+
+#include <QSet>
+
+#include "engine/file/character_file.h"
+#include "engine/file/character_writer.h"
+
+namespace quenmor::bench {
+
+QString MerlinPath() {
+    return QStringLiteral(QUENMOR_BUILD_CHARACTERS_DIR "/Merlin.acs");
+}
+
+void WriteStillMerlin(const QString& path) {
+    engine::CharacterData merlin = engine::ReadCharacterFile(MerlinPath());
+    merlin.states.idling.clear();
+    engine::WriteCharacterFile(path, merlin);
+}
+
+void WriteScaledCharacter(const QString& path, int frames) {
+    const engine::CharacterData merlin = engine::ReadCharacterFile(MerlinPath());
+    engine::CharacterData character;
+    character.name = QStringLiteral("Scaled%1").arg(frames);
+    character.frame_size = merlin.frame_size;
+    character.mouths = merlin.mouths;
+    engine::Animation all;
+    all.name = QStringLiteral("All");
+    for (int index = 0; index < frames; ++index) {
+        engine::Frame frame = merlin.frames[static_cast<size_t>(index) % merlin.frames.size()];
+        frame.image = frame.image.copy();
+        // The frame's number in the first pixel's colour keeps every picture distinct.
+        frame.image.setPixel(0, 0, qRgba(index & 0xff, (index >> 8) & 0xff, 0x80, 0xff));
+        character.frames.push_back(frame);
+        all.frames.push_back(index);
+    }
+    character.animations.push_back(all);
+    character.states.showing = 0;
+    engine::WriteCharacterFile(path, character);
+}
+
+int64_t DecodedBytes(const engine::CharacterData& data) {
+    QSet<qint64> counted;
+    int64_t bytes = 0;
+    const auto add = [&counted, &bytes](const QImage& image) {
+        if (image.isNull() || counted.contains(image.cacheKey()))
+            return;
+        counted.insert(image.cacheKey());
+        bytes += image.sizeInBytes();
+    };
+    for (const engine::Frame& frame : data.frames)
+        add(frame.image);
+    for (const engine::MouthOverlay& mouth : data.mouths)
+        add(mouth.image);
+    return bytes;
+}
+
+}  // namespace quenmor::bench

@@ -1,0 +1,24 @@
+// The characters the engine benchmarks use, made from Merlin with the character file writer.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "engine/file/character_data.h"
+
+namespace quenmor::bench {
+
+// Merlin as built with the program.
+QString MerlinPath();
+
+// Merlin without idle animations: once shown it stays still until asked for something.
+void WriteStillMerlin(const QString& path);
+
+// A character of `frames` distinct pictures (Merlin's, each marked so no two are alike) and one
+// animation through all of them.
+void WriteScaledCharacter(const QString& path, int frames);
+
+// The bytes of every distinct decoded picture of `data` (frames and mouth shapes).
+int64_t DecodedBytes(const engine::CharacterData& data);
+
+}  // namespace quenmor::bench

@@ -1,0 +1,115 @@
+// Speech latency: a Speak request to its first audio sample, against espeak-ng alone.
+#include "bench_speech.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "bench_characters.h"
+#include "engine/control/engine_control.h"
+#include "engine/file/character_file.h"
+#include "engine/voice/espeak_synthesizer.h"
+#include "proc_stats.h"
+
+namespace quenmor::bench {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// An audio output that notes when it is handed samples and has "played" them at once, so one
+// request ends right after its first sample is due.
+class TimingPlayer final : public engine::AudioPlayer {
+  public:
+    void Start(const engine::Utterance& utterance) override {
+        if (!utterance.samples.empty() && !started_at)
+            started_at = Steady::now();
+    }
+    void Stop() override {}
+    int64_t position_ms() const override { return 1 << 30; }
+    bool finished() const override { return true; }
+
+    std::optional<Steady::time_point> started_at;
+};
+
+// Runs events until `done` says so or `limit_ms` passes.
+template <typename Done>
+bool RunEventsUntil(Done done, int limit_ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limit_ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+Steady::time_point g_synth_start;
+std::optional<Steady::time_point> g_first_sample;
+
+int OnSamples(short* /*wav*/, int count, espeak_EVENT* /*events*/) {
+    if (count > 0 && !g_first_sample)
+        g_first_sample = Steady::now();
+    return 0;
+}
+
+}  // namespace
+
+void RunEngineSpeech(const QString& text, int runs) {
+    engine::EspeakSynthesizer synthesizer;
+    TimingPlayer player;
+    engine::EngineParts parts;
+    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    parts.synthesizer = &synthesizer;
+    parts.player = &player;
+    engine::EngineControl control(std::move(parts));
+    control.Load(QStringLiteral("Merlin"), MerlinPath());
+    const auto merlin = control.Character(QStringLiteral("Merlin"));
+    merlin->Show(1.0);
+    // The first request also waits for the library to start: run one before measuring.
+    for (int run = -1; run < runs; ++run) {
+        player.started_at.reset();
+        const auto start = Steady::now();
+        const service::RequestHandle request = merlin->Speak(text, std::nullopt);
+        const bool heard =
+            RunEventsUntil([&player] { return player.started_at.has_value(); }, 10000);
+        RunEventsUntil(
+            [&request] { return request->status() != service::Request::Status::Running; }, 10000);
+        if (!heard) {
+            std::fprintf(stderr, "speech never reached the audio output\n");
+            return;
+        }
+        if (run >= 0)
+            std::printf("speak_ms %.3f\n", MsBetween(start, *player.started_at));
+    }
+    std::fflush(stdout);
+}
+
+void RunEspeakAlone(const QString& text, int runs) {
+    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT) <= 0) {
+        std::fprintf(stderr, "espeak-ng does not start\n");
+        return;
+    }
+    espeak_SetSynthCallback(&OnSamples);
+    espeak_VOICE wanted{};
+    wanted.languages = "en-us";
+    espeak_SetVoiceByProperties(&wanted);
+    const QByteArray utf8 = text.toUtf8();
+    for (int run = -1; run < runs; ++run) {
+        g_first_sample.reset();
+        g_synth_start = Steady::now();
+        espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                     espeakCHARS_UTF8, nullptr, nullptr);
+        if (run >= 0 && g_first_sample)
+            std::printf("espeak_ms %.3f\n", MsBetween(g_synth_start, *g_first_sample));
+    }
+    espeak_Terminate();
+    std::fflush(stdout);
+}
+
+}  // namespace quenmor::bench

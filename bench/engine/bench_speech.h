@@ -1,0 +1,16 @@
+// Speech latency: a Speak request to its first audio sample, against espeak-ng alone.
+#pragma once
+
+#include <QString>
+
+namespace quenmor::bench {
+
+// Through the engine: prints "speak_ms <ms>" `runs` times, from the Speak call to the moment the
+// audio output is handed the utterance's samples.
+void RunEngineSpeech(const QString& text, int runs);
+
+// espeak-ng alone, set up as the engine sets it up: prints "espeak_ms <ms>" `runs` times, from
+// espeak_Synth to its first callback carrying samples.
+void RunEspeakAlone(const QString& text, int runs);
+
+}  // namespace quenmor::bench
