@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack, checked by lintian, unpacked into a scratch root with
+# dpkg -x; its desktop entry and metainfo pass their validators, and the program started from that
+# root in an empty folder finds its own Merlin and shows him.
+export QUENMOR=pending  # set below, once the package is unpacked
+source "$(dirname "$0")/../e2e/e2e_lib.sh"
+: "${QUENMOR_BUILD_DIR:?the build folder whose CPackConfig.cmake makes the package}"
+
+packages="$E2E_WORK/packages" root="$E2E_WORK/root"
+mkdir -p "$packages" "$root"
+cpack -G DEB --config "$QUENMOR_BUILD_DIR/CPackConfig.cmake" -B "$packages" \
+  >"$E2E_WORK/cpack.log" 2>&1 || { cat "$E2E_WORK/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$packages"/quenmor_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "cpack made no .deb"
+
+dpkg-deb -f "$deb" Depends | grep -q 'espeak-ng-data' || fail "the package does not depend on espeak-ng-data"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dpkg-shlibdeps found no Qt libraries"
+
+if command -v lintian >/dev/null 2>&1; then
+  lintian --tag-display-limit 0 "$deb" >"$E2E_WORK/lintian.log" 2>&1
+  sed 's/^/  lintian: /' "$E2E_WORK/lintian.log"
+  grep -q '^E: ' "$E2E_WORK/lintian.log" && fail "lintian reports errors"
+else
+  echo "lintian is not installed; skipping it"
+fi
+
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry is not valid"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "metainfo is not valid"
+for size in 48x48 64x64 128x128 256x256 512x512; do
+  icon="$root/usr/share/icons/hicolor/$size/apps/io.github.quenmor.Quenmor.png"
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "$size" ] || fail "icon $size is missing or wrong"
+done
+[ -s "$root/usr/share/icons/hicolor/scalable/apps/io.github.quenmor.Quenmor.svg" ] || fail "no SVG icon"
+zcat "$root/usr/share/man/man1/quenmor.1.gz" | grep -q '^\.TH QUENMOR 1' || fail "no manual page"
+
+# The installed tool checks the installed character with the same reader.
+"$root/usr/bin/quenmor-character" check "$root/usr/share/quenmor/characters/Merlin.acs" \
+  | grep -q '^name: Merlin$' || fail "quenmor-character does not accept the installed Merlin"
+
+QUENMOR="$root/usr/bin/quenmor"
+start_program
+wait_for 60 window_id Quenmor || fail "the installed program's window never appeared"
+wait_for 60 window_id Merlin || fail "the installed program did not show Merlin"
+echo "installed $(basename "$deb") into a scratch root; Merlin appeared"
