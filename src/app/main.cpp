@@ -5,6 +5,7 @@
 
 #include "actions/context.h"
 #include "actions/lifecycle.h"
+#include "app/display_check.h"
 #include "app/message_box_reporter.h"
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
@@ -51,6 +52,10 @@ int Run(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<QString> problem = quenmor::app::DisplayProblem(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return EXIT_FAILURE;
+    }
     const int status = Run(argc, argv);
     // Everything of ours is gone by now. Qt 6.4's PulseAudio backend tears down its connection in a
     // static destructor while its own thread may still read from it, which can crash at exit, so
