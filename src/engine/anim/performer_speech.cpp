@@ -41,9 +41,16 @@ void Performer::RunSpeak(const SpeakJob& job) {
         });
         voice_.synthesizer->Synthesize(
             job.text, job.language, synthesis_context_.get(),
-            [this, alive = std::weak_ptr<bool>(alive_), generation, player](Utterance utterance) {
+            [this, alive = std::weak_ptr<bool>(alive_), generation, player,
+             text](Utterance utterance) {
                 if (alive.expired() || generation != speech_generation_ || !speaking_)
                     return;
+                // A voice that could not say it (no voice for the character's language) leaves
+                // the words to be read: they still come one by one, silently.
+                if (utterance.samples.empty() && utterance.duration_ms <= 0) {
+                    StartUtterance(ReadingPace(text), &silent_);
+                    return;
+                }
                 StartUtterance(std::move(utterance), player);
             });
         return;

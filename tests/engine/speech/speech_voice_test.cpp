@@ -78,5 +78,25 @@ TEST_F(SpeechVoiceTest, CyrillicWordsComeOutWholeAsTheyAreHeard) {
     EXPECT_EQ(speech->status(), Status::Done);
 }
 
+class SpeechWithoutAVoiceTest : public ::testing::Test, protected SpeechEngine {
+  protected:
+    // A character file in German, which the voice does not speak.
+    SpeechWithoutAVoiceTest()
+        : SpeechEngine(std::make_unique<EspeakSynthesizer>(), MakeFakePlayer, 1031) {}
+};
+
+TEST_F(SpeechWithoutAVoiceTest, AFileLanguageWithoutAVoiceStillShowsTheWordsInTurn) {
+    const auto speech = merlin_->Speak(QStringLiteral("Guten Tag"), std::nullopt);
+    ASSERT_TRUE(WaitUntil([this] { return Balloon().has_value(); }));
+    std::vector<QString> seen{*Balloon()};
+    for (int poll = 0; poll < 1000 && speech->status() != Status::Done; ++poll) {
+        Poll();
+        if (const auto text = Balloon(); text && *text != seen.back())
+            seen.push_back(*text);
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{"Guten", "Guten Tag"}));
+    EXPECT_EQ(speech->status(), Status::Done);
+}
+
 }  // namespace
 }  // namespace quenmor::engine
