@@ -1,0 +1,61 @@
+// Listening through the default microphone with Qt Multimedia, deciding with pocketsphinx.
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "engine/voice/listen/speech_input.h"
+#include "engine/voice/listen/speech_recognizer.h"
+
+class QAudioSource;
+class QIODevice;
+
+namespace quenmor::engine {
+
+// Sound is read only while listening and kept in memory until it is decided, never written.
+// Listening ends when the user finishes, after kTrailingSilenceMs of quiet once speech began,
+// after kNoSpeechMs without any speech, or after kLongestMs.
+class MicrophoneListener final : public QObject, public SpeechInput {
+    Q_OBJECT
+
+  public:
+    static constexpr int kTrailingSilenceMs = 800;
+    static constexpr int kNoSpeechMs = 5000;
+    static constexpr int kLongestMs = 10000;
+
+    explicit MicrophoneListener(QString model_folder, QObject* parent = nullptr);
+    ~MicrophoneListener() override;
+
+    QString UnavailableReason() const override;
+    void Listen(std::vector<VoicePhrase> phrases, QObject* context,
+                std::function<void(Hearing)> heard) override;
+    void Finish() override;
+    void Cancel() override;
+    bool listening() const override { return source_ != nullptr; }
+
+  private:
+    void ReadSound();
+    void Stop();
+    void Report(Hearing hearing);
+
+    QString model_folder_;
+    SpeechRecognizer recognizer_;
+    QAudioSource* source_ = nullptr;
+    QIODevice* input_ = nullptr;
+    QAudioFormat format_;
+    QTimer watchdog_;
+    std::vector<VoicePhrase> phrases_;
+    QPointer<QObject> context_;
+    std::function<void(Hearing)> heard_;
+    std::vector<int16_t> samples_;  // mono, at the device's rate
+    QByteArray pending_;            // bytes not yet a whole frame
+    quint64 generation_ = 0;        // which listening a decision belongs to
+    long speech_begin_ = -1;        // first loud sample, -1 before any speech
+    long last_loud_ = -1;           // last loud sample
+};
+
+}  // namespace quenmor::engine
