@@ -1,12 +1,149 @@
 #!/usr/bin/env bash
-# Runs every benchmark of the project, one table after another, on the private desktop.
+# Runs every benchmark on the private desktop and prints one table: each row is the program's
+# figure beside its floor measured in the same run, the ratio, the goal, and the spread of the
+# samples (min–max). Usage: bench/run.sh [BUILD_DIR]   (RUNS=N sets the repeats, 5 by default)
 set -uo pipefail
-build=${1:-build}
-here=$(dirname "$0")
-for bench in "$build"/bench/*/quenmor_bench_*; do
-  [ -x "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  QT_QPA_PLATFORM=offscreen "$bench"
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "${1:-build}")
+runs=${RUNS:-5}
+source "$here/lib.sh"
+
+engine=$build/bench/engine/quenmor_bench_engine
+xwatch=$build/bench/xwatch/quenmor_bench_xwatch
+floor_window=$build/bench/floor_window/quenmor_bench_floor_window
+quenmor=$build/quenmor
+work=$(mktemp -d)
+samples=$work/samples
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+log() { echo "bench: $*" >&2; }
+
+# --- Start-up: exec to the first painted frame, the program against a bare Qt window.
+if [ -x "$xwatch" ]; then
+  log "start-up, $runs runs"
+  mkdir -p "$work/start"
+  for _ in $(seq 1 "$runs"); do
+    echo "start.floor $("$xwatch" first-paint "quenmor floor window" -- "$floor_window")" >>"$samples"
+    echo "start.ours $(cd "$work/start" && "$xwatch" first-paint Merlin -- "$quenmor")" >>"$samples"
+  done
+fi
+
+# A still Merlin (no idle animations): the program finds it in its working directory first.
+mkdir -p "$work/still"
+"$engine" still-merlin "$work/still/Merlin.acs" 2>/dev/null
+
+# --- Click to action, on the still Merlin so that nothing else changes its window.
+if [ -x "$xwatch" ]; then
+  clicks=$((runs * 2))
+  log "click to action, $clicks clicks each"
+  (cd "$work/still" && exec "$quenmor") >/dev/null 2>&1 &
+  pid=$!; pids+=("$pid")
+  merlin=$(wait_window Merlin) && form=$(wait_window Quenmor)
+  xdotool windowmove "$form" 500 100; sleep 0.5
+  read -r ox oy _ _ < <(geometry "$form")
+  # Button centres from the window's layout (twips): frame left/top, then the button's rectangle.
+  read -r ax ay < <(twips_to_screen "$ox" "$oy" 120 1080 4320 600 1300 350)  # Animate
+  read -r hx hy < <(twips_to_screen "$ox" "$oy" 120 0 4320 600 1300 350)     # Hide Agent
+  read -r sx sy < <(twips_to_screen "$ox" "$oy" 120 0 3000 600 1300 350)     # Show Agent
+  read -r vx vy < <(twips_to_screen "$ox" "$oy" 120 1080 4320 960 1300 350)  # Move to
+  for _ in $(seq 1 "$clicks"); do
+    echo "click.animate $("$xwatch" click "$merlin" "$ax" "$ay")" >>"$samples"
+    echo "click.hide $("$xwatch" click "$merlin" "$hx" "$hy")" >>"$samples"
+    echo "click.show $("$xwatch" click "$merlin" "$sx" "$sy")" >>"$samples"
+    # Drag Merlin away, so that Move to has somewhere to go.
+    read -r mx my mw mh < <(geometry "$merlin")
+    "$xwatch" drag $((mx + mw / 2)) $((my + mh / 2)) $((mx + mw / 2)) $((my + mh / 2 + 400))
+    echo "click.move $("$xwatch" click "$merlin" "$vx" "$vy")" >>"$samples"
+  done
+  kill "$pid"; wait "$pid" 2>/dev/null
+fi
+
+# --- Idle and memory: a still Merlin, an idling Merlin, a bare window and a sleeping process.
+idle_s=30
+log "idle, ${idle_s} s"
+sleep 1000 & sleeper=$!; pids+=("$sleeper")
+(cd "$work/still" && exec "$quenmor") >/dev/null 2>&1 & still=$!; pids+=("$still")
+mkdir -p "$work/idling"
+(cd "$work/idling" && exec "$quenmor") >/dev/null 2>&1 & idling=$!; pids+=("$idling")
+"$floor_window" >/dev/null 2>&1 & bare=$!; pids+=("$bare")
+wait_window Merlin >/dev/null; wait_window "quenmor floor window" >/dev/null
+sleep 3  # the showing animations end
+hz=$(getconf CLK_TCK)
+declare -A before
+for p in $sleeper $still $idling; do before[$p]=$(counters "$p"); done
+sleep "$idle_s"
+for p in $sleeper $still $idling; do
+  read -r t0 w0 <<<"${before[$p]}"; read -r t1 w1 < <(counters "$p")
+  awk -v p="$p" -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v s="$idle_s" -v hz="$hz" \
+    'BEGIN { if (w < 0) w = 0; printf "idle.cpu.%s %.4f\nidle.wakeups.%s %.2f\n", p, 100 * t / hz / s, p, w / s }'
+done >>"$samples"
+echo "mem.ours $(rss_bytes "$idling")" >>"$samples"
+echo "mem.bare $(rss_bytes "$bare")" >>"$samples"
+"$engine" decoded 2>/dev/null | sed 's/^decoded/mem.decoded/' >>"$samples"
+kill "$sleeper" "$still" "$idling" "$bare" 2>/dev/null
+wait "$sleeper" "$still" "$idling" "$bare" 2>/dev/null
+
+# --- Speech latency, in process: the engine against espeak-ng alone on the same text.
+text="Hello, I am Merlin, and I can speak any text you type."
+log "speech latency"
+QT_QPA_PLATFORM=offscreen "$engine" speak "$text" $((runs * 2)) 2>/dev/null >>"$samples"
+QT_QPA_PLATFORM=offscreen "$engine" espeak "$text" $((runs * 2)) 2>/dev/null >>"$samples"
+
+# --- Load scaling.
+log "load scaling"
+mkdir -p "$work/load"
+QT_QPA_PLATFORM=offscreen "$engine" load "$work/load" "$runs" 2>/dev/null >>"$samples"
+
+# --- Many characters, all shown and animating.
+many_runs=$(((runs + 1) / 2))
+log "many characters, $many_runs runs"
+for _ in $(seq 1 "$many_runs"); do
+  for count in 1 10 50; do
+    "$engine" many "$count" 5 2>/dev/null >>"$samples"
+  done
 done
-echo "== idle"
-"$here/idle.sh" "$build/quenmor" 10
+
+# --- The table.
+med() { values "$1" "$samples" | stats | awk '{ print $1 }'; }
+spread() { values "$1" "$samples" | stats | awk -v f="${2:-%.1f}" '{ printf f "–" f, $3, $4 }'; }
+p95() { values "$1" "$samples" | stats | awk '{ print $2 }'; }
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v != "" && v + 0 <= g + 0) ? "met" : "MISSED" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) print ""; else printf "%.2f", a / b }'; }
+line() { printf "%-36s %14s %22s %7s %-12s %-16s %s\n" "$@"; }
+
+echo
+line "benchmark" "ours" "floor" "ratio" "goal" "spread (ours)" "verdict"
+line "---------" "----" "-----" "-----" "----" "-------------" "-------"
+if [ -x "$xwatch" ]; then
+  o=$(med start.ours); f=$(med start.floor); r=$(ratio "$o" "$f")
+  line "start-up: exec → first frame" "$o ms" "$f ms bare Qt" "${r}×" "≤ 1.30×" "$(spread start.ours) ms" "$(verdict "$r" 1.3)"
+  for action in move animate hide show; do
+    m=$(med click.$action); p=$(p95 click.$action)
+    line "click → changed frame: $action" "$m ms" "one frame 16.7 ms" "$(ratio "$p" 16.7)×" "p95 ≤ 16.7" "p95 $p ms" "$(verdict "$p" 16.7)"
+  done
+fi
+sc=$(med idle.cpu.$still); sw=$(med idle.wakeups.$still); fc=$(med idle.cpu.$sleeper)
+ic=$(med idle.cpu.$idling); iw=$(med idle.wakeups.$idling); fw=$(med idle.wakeups.$sleeper)
+line "idle ${idle_s} s, still: wakeups/s" "$sw" "$fw sleeping process" "" "0" "cpu $sc %" "$(verdict "$sw" 0)"
+line "idle ${idle_s} s, idling: % of a core" "$ic %" "$fc % sleeping process" "" "≤ 0.2 %" "$iw wakeups/s" "$(verdict "$ic" 0.2)"
+s=$(med speak_ms); e=$(med espeak_ms); r=$(ratio "$s" "$e")
+line "speech: Speak → first sample" "$s ms" "$e ms espeak-ng" "${r}×" "≤ 1.20×" "$(spread speak_ms %.2f) ms" "$(verdict "$r" 1.2)"
+a=$(med espeak_all_ms); r=$(ratio "$s" "$a")
+line "speech: … against whole-text synthesis" "$s ms" "$a ms espeak-ng" "${r}×" "(reported)" "" ""
+for key in 32 128 512 2048 merlin; do
+  l=$(med load.$key); d=$(med decode.$key); r=$(ratio "$l" "$d")
+  line "load $key frames: time" "$l ms" "$d ms decode alone" "${r}×" "≤ 1.20×" "$(spread load.$key) ms" "$(verdict "$r" 1.2)"
+  pk=$(med peak.$key); dc=$(med decoded.$key); r=$(ratio "$pk" "$dc")
+  line "load $key frames: peak memory" "$(ratio "$pk" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "${r}×" "≤ 1.20×" "" "$(verdict "$r" 1.2)"
+done
+o=$(med mem.ours); b=$(med mem.bare); d=$(med mem.decoded)
+fl=$(awk -v b="$b" -v d="$d" 'BEGIN { print b + d }')
+line "memory: Merlin shown (RSS)" "$(ratio "$o" 1048576) MiB" "$(ratio "$fl" 1048576) MiB bare+frames" "$(ratio "$o" "$fl")×" "(reported)" "" ""
+c1=$(med cpu_percent.1); m1=$(med rss.1)
+for count in 1 10 50; do
+  c=$(med cpu_percent.$count); m=$(med rss.$count)
+  goal_c=""; goal_m=""; vc=""; vm=""
+  if [ "$count" = 50 ]; then goal_c="≤ 3 %"; goal_m="≤ 150 MiB"; vc=$(verdict "$c" 3); vm=$(verdict "$(ratio "$m" 1048576)" 150); fi
+  line "many: $count animating, % of a core" "$c %" "$c1 % for one" "$(ratio "$c" "$c1")×" "$goal_c" "$(spread cpu_percent.$count %.2f) %" "$vc"
+  line "many: $count animating, RSS" "$(ratio "$m" 1048576) MiB" "$(ratio "$m1" 1048576) MiB for one" "$(ratio "$m" "$m1")×" "$goal_m" "" "$vm"
+done

@@ -105,8 +105,11 @@ void RunEspeakAlone(const QString& text, int runs) {
         g_synth_start = Steady::now();
         espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8, nullptr, nullptr);
-        if (run >= 0 && g_first_sample)
+        const auto all_done = Steady::now();
+        if (run >= 0 && g_first_sample) {
             std::printf("espeak_ms %.3f\n", MsBetween(g_synth_start, *g_first_sample));
+            std::printf("espeak_all_ms %.3f\n", MsBetween(g_synth_start, all_done));
+        }
     }
     espeak_Terminate();
     std::fflush(stdout);

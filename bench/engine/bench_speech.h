@@ -10,7 +10,8 @@ namespace quenmor::bench {
 void RunEngineSpeech(const QString& text, int runs);
 
 // espeak-ng alone, set up as the engine sets it up: prints "espeak_ms <ms>" `runs` times, from
-// espeak_Synth to its first callback carrying samples.
+// espeak_Synth to its first callback carrying samples, and "espeak_all_ms <ms>" to its return
+// with the whole text synthesised (what the engine waits for: its timeline needs every word).
 void RunEspeakAlone(const QString& text, int runs);
 
 }  // namespace quenmor::bench

@@ -1,10 +1,14 @@
 // Reads a character file: the archive, its mimetype, its manifest, then its pictures.
 #include "engine/file/character_file.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -153,10 +157,67 @@ void CheckFits(const QSize& image, const QPoint& place, const QSize& frame_size,
     }
 }
 
+// Characters read before, by file. A copy of a CharacterData shares its pictures' pixels (QImage
+// copies share until written), so characters loaded from one unchanged file hold one set of
+// decoded frames between them. An entry goes once nothing but the cache holds its pictures.
+class LoadedFiles {
+  public:
+    std::optional<CharacterData> Find(const QFileInfo& file, const CharacterFileLimits& limits) {
+        std::lock_guard lock(mutex_);
+        Forget();
+        for (const Entry& entry : entries_) {
+            if (entry.path == file.canonicalFilePath() && entry.modified == file.lastModified() &&
+                entry.size_bytes == file.size() && entry.limits == limits) {
+                return entry.data;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Add(const QFileInfo& file, const CharacterFileLimits& limits, const CharacterData& data) {
+        std::lock_guard lock(mutex_);
+        Forget();
+        entries_.push_back(
+            Entry{file.canonicalFilePath(), file.lastModified(), file.size(), limits, data});
+    }
+
+  private:
+    struct Entry {
+        QString path;
+        QDateTime modified;
+        qint64 size_bytes = 0;
+        CharacterFileLimits limits;
+        CharacterData data;
+    };
+
+    // Drops the entries whose pictures no loaded character shares any more.
+    void Forget() {
+        std::erase_if(entries_, [](const Entry& entry) {
+            return std::all_of(entry.data.frames.begin(), entry.data.frames.end(),
+                               [](const Frame& frame) { return frame.image.isDetached(); });
+        });
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+LoadedFiles& Loaded() {
+    static LoadedFiles loaded;
+    return loaded;
+}
+
 }  // namespace
 
 CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& limits) {
-    return ReadCharacterFile(ResolveCharacterPath(path), path, limits);
+    const QString resolved = ResolveCharacterPath(path);
+    const QFileInfo file(resolved);
+    if (std::optional<CharacterData> known = Loaded().Find(file, limits)) {
+        return std::move(*known);
+    }
+    CharacterData data = ReadCharacterFile(resolved, path, limits);
+    Loaded().Add(file, limits, data);
+    return data;
 }
 
 CharacterData ReadCharacterFile(const QString& path, const QString& display_name,

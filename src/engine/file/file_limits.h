@@ -20,6 +20,8 @@ struct CharacterFileLimits {
     int max_branches_per_animation = 64;
     int max_duration_ms = 60000;
     int max_branch_weight = 10000;
+
+    friend bool operator==(const CharacterFileLimits&, const CharacterFileLimits&) = default;
 };
 
 }  // namespace quenmor::engine
