@@ -181,7 +181,10 @@ void BalloonWindow::Render() {
             shape.addEllipse(centre, radius, radius);
         }
     }
-    picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the screen's pixels, so the text stays sharp on a scaled screen.
+    const qreal pixel_ratio = devicePixelRatioF();
+    picture_ = QImage((QSizeF(size) * pixel_ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(pixel_ratio);
     picture_.fill(Qt::transparent);
     {
         QPainter painter(&picture_);
@@ -201,7 +204,9 @@ void BalloonWindow::Render() {
     if (size != this->size())
         resize(size);
     if (compositing_ == Compositing::Missing) {
-        QRegion region(QBitmap::fromImage(picture_.createAlphaMask()));
+        QImage outline = pixel_ratio == 1.0 ? picture_ : picture_.scaled(size);
+        outline.setDevicePixelRatio(1.0);
+        QRegion region(QBitmap::fromImage(outline.createAlphaMask()));
         if (region.isEmpty())
             region = QRegion(0, 0, 1, 1);
         setMask(region);

@@ -70,13 +70,20 @@ void CharacterWindow::Recompose() {
                 painter.drawImage(overlay.place, overlay.image);
         }
     }
-    picture_ =
-        composed.size() == display_size_
-            ? composed
-            : composed.scaled(display_size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // On a scaled screen the picture is made at the screen's pixels, so the character is scaled
+    // once, smoothly, instead of again by the window system.
+    const qreal pixel_ratio = devicePixelRatioF();
+    const QSize device_size = (QSizeF(display_size_) * pixel_ratio).toSize();
+    picture_ = composed.size() == device_size
+                   ? composed
+                   : composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture_.setDevicePixelRatio(pixel_ratio);
     if (compositing_ == Compositing::Missing) {
-        // An empty mask would mean "no mask" and show the whole box; keep one pixel instead.
-        QRegion shape(QBitmap::fromImage(picture_.createAlphaMask()));
+        // The mask is in the window's own units. An empty mask would mean "no mask" and show the
+        // whole box; keep one pixel instead.
+        QImage outline = pixel_ratio == 1.0 ? picture_ : picture_.scaled(display_size_);
+        outline.setDevicePixelRatio(1.0);
+        QRegion shape(QBitmap::fromImage(outline.createAlphaMask()));
         if (shape.isEmpty())
             shape = QRegion(0, 0, 1, 1);
         setMask(shape);
@@ -97,6 +104,9 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::RightButton) {
         if (on_context_menu)
             on_context_menu(at);
+    } else if (event->button() == Qt::MiddleButton) {
+        if (on_middle_button)
+            on_middle_button(Press::Down);
     }
     event->accept();
 }
@@ -113,6 +123,8 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
 void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         drag_offset_.reset();
+    if (event->button() == Qt::MiddleButton && on_middle_button)
+        on_middle_button(Press::Up);
     event->accept();
 }
 

@@ -32,13 +32,17 @@ class CharacterWindow final : public QWidget {
     QPoint place() const { return place_; }
     // Without a compositing manager the window is cut to the frame's shape instead of blended.
     void SetCompositing(Compositing compositing);
-    // The picture now shown, at the display size.
+    // The picture now shown, at the display size in the screen's pixels (its device pixel ratio
+    // tells the scale; its device independent size is the display size).
     const QImage& picture() const { return picture_; }
 
     // The user dragged the window to a new place.
     std::function<void(QPoint top_left)> on_dragged;
     // The user right-clicked at a screen point.
     std::function<void(QPoint at)> on_context_menu;
+    // The user pressed (Down) or let go of (Up) the middle button on the character: hold to listen.
+    enum class Press { Down, Up };
+    std::function<void(Press press)> on_middle_button;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
