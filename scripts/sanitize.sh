@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# second build folder and runs the test suite there; any report fails the run. LeakSanitizer is
+# on for every test; leaks inside the system's libraries are listed, each with its reason, in
+# scripts/lsan.supp.
+#   scripts/sanitize.sh [ctest arguments...]     (SANITIZE_BUILD_DIR picks the build folder)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SANITIZE_BUILD_DIR:-$root/build-asan}
+mkdir -p "$build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  # GCC's bounds warnings misfire on the sanitizers' instrumented code (GCC bug 105746 and
+  # kin); the ordinary build keeps them as errors.
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMOR_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS=-Wno-error=array-bounds -Wno-error=stringop-overflow" \
+    >"$build/sanitize-configure.log" 2>&1 || { cat "$build/sanitize-configure.log" >&2; exit 1; }
+fi
+cmake --build "$build" -j "$(nproc)" >"$build/sanitize-build.log" 2>&1 ||
+  { tail -n 60 "$build/sanitize-build.log" >&2; exit 1; }
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# Speech and sound tests spend most of their time waiting for audio; the sanitizers slow the rest.
+"$root/scripts/with-desktop.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+  --timeout 600 "$@"
