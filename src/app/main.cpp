@@ -11,6 +11,8 @@
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
 #include "engine/voice/espeak_synthesizer.h"
+#include "engine/voice/listen/microphone_listener.h"
+#include "engine/voice/listen/sphinx_decoder.h"
 #include "engine/voice/qt_audio_player.h"
 #include "engine/voice/sound_file.h"
 #include "window/frm_main.h"
@@ -33,6 +35,8 @@ int Run(int argc, char* argv[]) {
     parts.read_sound = [](const QString& url, const QString& text) {
         return engine::ReadSoundFile(url, text);
     };
+    engine::MicrophoneListener listener(QString::fromLatin1(engine::SphinxDecoder::kModelFolder));
+    parts.listener = &listener;
     parts.synthesizer = &synthesizer;
     parts.player = &player;
     engine::EngineControl agent(std::move(parts));

@@ -35,6 +35,16 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
         if (auto_popup_menu_)
             ShowPopupMenu(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
     };
+    listener_ = parts.listener;
+    if (listener_ && stage_->window()) {
+        tip_ = new ListeningTip(stage_->window());
+        stage_->window()->on_middle_button = [this](CharacterWindow::Press press) {
+            if (press == CharacterWindow::Press::Down)
+                StartListening();
+            else
+                FinishListening();
+        };
+    }
 }
 
 EngineCharacter::~EngineCharacter() {
@@ -45,6 +55,13 @@ void EngineCharacter::Unload() {
     if (!stage_)
         return;
     stage_->on_context_menu = nullptr;
+    if (stage_->window())
+        stage_->window()->on_middle_button = nullptr;
+    if (listening_ && listener_)
+        listener_->Cancel();
+    listening_ = false;
+    if (tip_)
+        tip_->hide();
     stage_->SetVisibility(Visibility::Hidden);
     performer_.reset();  // cancels the running and the waiting requests
     stage_.reset();
@@ -202,6 +219,15 @@ bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
     if (stage_->visibility() == Visibility::Hidden)
         return false;
     const std::weak_ptr<EngineCharacter> weak = weak_from_this();
+    std::vector<EngineMenuEntry> engine_entries;
+    if (listener_) {
+        const QString reason = ListenUnavailableReason();
+        engine_entries.push_back(
+            EngineMenuEntry{QObject::tr("&Listen"), reason.isEmpty(), reason, [weak] {
+                                if (const auto self = weak.lock())
+                                    self->StartListening();
+                            }});
+    }
     return stage_->menu().Open(
         QPoint(x, y), commands_.MenuEntries(),
         [weak](const QString& name) {
@@ -211,7 +237,8 @@ bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
         [weak] {
             if (const auto self = weak.lock(); self && self->stage_)
                 self->Hide(std::nullopt);
-        });
+        },
+        engine_entries);
 }
 
 bool EngineCharacter::AutoPopupMenu() const {
@@ -260,6 +287,71 @@ QStringList EngineCharacter::AnimationNames() const {
 service::Commands& EngineCharacter::Commands() {
     CheckLoaded();
     return commands_;
+}
+
+std::vector<VoicePhrase> EngineCharacter::ListenPhrases() const {
+    std::vector<VoicePhrase> phrases;
+    for (const CommandEntry& entry : commands_.entries())
+        if (entry.enabled && !entry.voice.trimmed().isEmpty())
+            phrases.push_back(VoicePhrase{entry.name, entry.voice});
+    return phrases;
+}
+
+QString EngineCharacter::ListenUnavailableReason() const {
+    return listener_ ? listener_->UnavailableReason()
+                     : QObject::tr("This character cannot listen.");
+}
+
+void EngineCharacter::StartListening() {
+    if (!stage_ || !listener_ || !tip_)
+        return;
+    const QRect character(stage_->place(), stage_->size());
+    // Debian's recogniser has an English model only; other languages are not guessed at.
+    if (language_ != 1033 && language_ != 2057) {
+        tip_->ShowResult(character, QObject::tr("Listening is available in English only."));
+        return;
+    }
+    const QString reason = listener_->UnavailableReason();
+    if (!reason.isEmpty()) {
+        tip_->ShowResult(character, reason);
+        return;
+    }
+    tip_->ShowListening(character);
+    listening_ = true;
+    const std::weak_ptr<EngineCharacter> weak = weak_from_this();
+    listener_->Listen(ListenPhrases(), tip_, [weak](Hearing hearing) {
+        if (const auto self = weak.lock(); self && self->stage_)
+            self->ShowHearing(hearing);
+    });
+}
+
+void EngineCharacter::FinishListening() {
+    if (listening_ && listener_)
+        listener_->Finish();
+}
+
+void EngineCharacter::ShowHearing(const Hearing& hearing) {
+    listening_ = false;
+    const QRect character(stage_->place(), stage_->size());
+    QString text;
+    switch (hearing.outcome) {
+        case Hearing::Outcome::Heard:
+            text = QStringLiteral("\u201c%1\u201d").arg(hearing.phrase);
+            break;
+        case Hearing::Outcome::NotUnderstood:
+            text = QObject::tr("Didn't understand");
+            break;
+        case Hearing::Outcome::Silence:
+            text = QObject::tr("Didn't hear anything");
+            break;
+        case Hearing::Outcome::Unavailable:
+            text = hearing.reason;
+            break;
+    }
+    if (tip_)
+        tip_->ShowResult(character, text);
+    if (hearing.outcome == Hearing::Outcome::Heard && raise_command_)
+        raise_command_(hearing.name);
 }
 
 }  // namespace quenmor::engine

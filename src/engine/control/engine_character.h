@@ -1,6 +1,7 @@
 // One loaded character of the engine: its queue, its stage, its properties and commands.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "engine/control/engine_commands.h"
 #include "engine/control/engine_parts.h"
 #include "engine/stage/character_stage.h"
+#include "engine/voice/listen/listening_tip.h"
+#include "engine/voice/listen/voice_phrase.h"
 #include "service/character.h"
 
 namespace quenmor::engine {
@@ -68,11 +71,22 @@ class EngineCharacter final : public service::Character,
     Performer* performer() const { return performer_.get(); }
     const EngineCommands& commands() const { return commands_; }
 
+    // Listening for the voice phrases of the enabled commands: from the menu's "Listen" entry or
+    // while the middle button is held on the character. A phrase heard raises Command with its
+    // command's name. Only English is understood.
+    void StartListening();
+    void FinishListening();
+    std::vector<VoicePhrase> ListenPhrases() const;
+    // Why "Listen" is disabled in the menu; empty when it is enabled.
+    QString ListenUnavailableReason() const;
+    ListeningTip* listening_tip() const { return tip_; }
+
   private:
     void CheckLoaded() const;
     service::RequestHandle Enqueue(Job job);
     QString ChooseAlternative(const QString& text) const;
     int16_t CheckedSide(int16_t size, const char* what) const;
+    void ShowHearing(const Hearing& hearing);
 
     QString id_;
     std::shared_ptr<const CharacterData> data_;
@@ -83,6 +97,9 @@ class EngineCharacter final : public service::Character,
     // The queue drives the stage, so it is declared after it and destroyed before it.
     std::unique_ptr<CharacterStage> stage_;
     std::unique_ptr<Performer> performer_;
+    SpeechInput* listener_ = nullptr;
+    bool listening_ = false;
+    QPointer<ListeningTip> tip_;  // a child of the character's window
     bool auto_popup_menu_ = true;
     int32_t language_ = 1033;
     QString tts_mode_;

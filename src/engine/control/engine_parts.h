@@ -7,6 +7,7 @@
 #include "engine/anim/clock.h"
 #include "engine/file/character_data.h"
 #include "engine/voice/audio_player.h"
+#include "engine/voice/listen/speech_input.h"
 #include "engine/voice/synthesizer.h"
 #include "engine/voice/utterance.h"
 
@@ -24,5 +25,8 @@ struct EngineParts {
     // Null: the real clock. Must outlive the control.
     Clock* clock = nullptr;
 };
+    // Speech input for the commands' voice phrases; null: characters do not listen. Must outlive
+    // the control.
+    SpeechInput* listener = nullptr;
 
 }  // namespace quenmor::engine

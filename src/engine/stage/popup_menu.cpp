@@ -1,4 +1,4 @@
-// A character's pop-up menu: its visible commands, then "Hide".
+// A character's pop-up menu: its visible commands, then the engine's entries and "Hide".
 #include "engine/stage/popup_menu.h"
 
 #include <QAction>
@@ -11,7 +11,8 @@ PopupMenu::~PopupMenu() {
         menu_->deleteLater();
 }
 
-bool PopupMenu::Open(QPoint at, const std::vector<MenuEntry>& entries, Chosen chosen, Hide hide) {
+bool PopupMenu::Open(QPoint at, const std::vector<MenuEntry>& entries, Chosen chosen, Hide hide,
+                     const std::vector<EngineMenuEntry>& engine_entries) {
     if (!parent_)
         return false;
     if (menu_) {
@@ -31,6 +32,17 @@ bool PopupMenu::Open(QPoint at, const std::vector<MenuEntry>& entries, Chosen ch
         });
     }
     menu_->addSeparator();
+    menu_->setToolTipsVisible(true);
+    for (const EngineMenuEntry& entry : engine_entries) {
+        QAction* action = menu_->addAction(entry.caption);
+        action->setEnabled(entry.enabled);
+        action->setToolTip(entry.tool_tip);
+        const auto entry_chosen = entry.chosen;
+        QObject::connect(action, &QAction::triggered, action, [entry_chosen] {
+            if (entry_chosen)
+                entry_chosen();
+        });
+    }
     QAction* hide_action = menu_->addAction(QObject::tr("&Hide"));
     QObject::connect(hide_action, &QAction::triggered, hide_action, [hide] {
         if (hide)
