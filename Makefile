@@ -21,6 +21,13 @@ run: build
 
 test: build
 	scripts/with-desktop.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	scripts/sanitize.sh
+	scripts/fuzz.sh 30
+
+# Every fuzz target at once for FUZZ_SECONDS seconds (clang builds them in build-fuzz).
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 bench: build
 	scripts/with-desktop.sh bench/run.sh $(BUILD_DIR)
