@@ -29,16 +29,15 @@ int Run(int argc, char* argv[]) {
     window::LoadWindowFonts();
 
     engine::EspeakSynthesizer synthesizer;
-    engine::QtAudioPlayer player(nullptr);
     engine::EngineParts parts;
     parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
     parts.read_sound = [](const QString& url, const QString& text) {
         return engine::ReadSoundFile(url, text);
     };
+    parts.synthesizer = &synthesizer;
     engine::MicrophoneListener listener(QString::fromLatin1(engine::SphinxDecoder::kModelFolder));
     parts.listener = &listener;
-    parts.synthesizer = &synthesizer;
-    parts.player = &player;
+    parts.make_player = [] { return std::make_unique<engine::QtAudioPlayer>(nullptr); };
     engine::EngineControl agent(std::move(parts));
 
     window::FrmMain form;

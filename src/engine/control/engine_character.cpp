@@ -26,9 +26,11 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
       read_sound_(parts.read_sound),
       raise_command_(std::move(raise_command)),
       commands_(data_->name),
+      own_player_(parts.make_player ? parts.make_player() : nullptr),
       stage_(std::make_unique<CharacterStage>(data_)),
-      performer_(std::make_unique<Performer>(*data_, *stage_, clock,
-                                             Voice{parts.synthesizer, parts.player})),
+      performer_(std::make_unique<Performer>(
+          *data_, *stage_, clock,
+          Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
       language_(data_->default_language),
       tts_mode_(QString::fromLatin1(kTtsModeId)) {
     stage_->on_context_menu = [this](QPoint at) {

@@ -95,6 +95,8 @@ class EngineCharacter final : public service::Character,
     RaiseCommand raise_command_;
     EngineCommands commands_;
     // The queue drives the stage, so it is declared after it and destroyed before it.
+    // Before the performer, which speaks through it, so that it outlives the performer.
+    std::unique_ptr<AudioPlayer> own_player_;
     std::unique_ptr<CharacterStage> stage_;
     std::unique_ptr<Performer> performer_;
     SpeechInput* listener_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "engine/anim/clock.h"
 #include "engine/file/character_data.h"
@@ -22,11 +23,14 @@ struct EngineParts {
     // Both may be null; then speech is silent, paced at reading speed.
     Synthesizer* synthesizer = nullptr;
     AudioPlayer* player = nullptr;
-    // Null: the real clock. Must outlive the control.
-    Clock* clock = nullptr;
-};
+    // When set, every character gets an audio output of its own from this (and `player` is not
+    // used), so two characters can speak at once and hiding one never cuts the other short.
+    std::function<std::unique_ptr<AudioPlayer>()> make_player;
     // Speech input for the commands' voice phrases; null: characters do not listen. Must outlive
     // the control.
     SpeechInput* listener = nullptr;
+    // Null: the real clock. Must outlive the control.
+    Clock* clock = nullptr;
+};
 
 }  // namespace quenmor::engine
