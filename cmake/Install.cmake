@@ -54,8 +54,3 @@ if(TARGET make_icons)
 endif()
 
 include(${packaging}/package.cmake)
-
-# The package's tests, until tests/CMakeLists.txt lists the folder itself.
-if(NOT TARGET character_tool_test AND EXISTS ${PROJECT_SOURCE_DIR}/tests/package/CMakeLists.txt)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/package ${CMAKE_BINARY_DIR}/tests/package)
-endif()

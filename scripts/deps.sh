@@ -13,6 +13,8 @@ packages=(
   # end-to-end tests
   xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  # package checks
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 missing=()
