@@ -4,14 +4,14 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config clang-format
+  cmake g++ make pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev
   libespeak-ng-dev libzip-dev libsndfile1-dev libpocketsphinx-dev libsphinxbase-dev
   googletest libgtest-dev libgmock-dev
   # run
   qt6-qpa-plugins libqt6multimedia6 espeak-ng-data pocketsphinx-en-us fonts-wine fonts-dejavu-core xdg-utils
   # end-to-end tests
-  xvfb xauth openbox xcompmgr xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+  xvfb xauth openbox xcompmgr xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick
   pulseaudio pulseaudio-utils sox
   # package checks
   desktop-file-utils appstream lintian dpkg-dev
