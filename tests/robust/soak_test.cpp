@@ -154,6 +154,9 @@ TEST_F(SoakTest, AThousandLoadsAndUnloadsLeaveNothingBehind) {
         QCoreApplication::processEvents();
         control_->Unload(id);
         RunDry();
+        // An unloaded character's windows go with deleteLater, which only an event loop (not
+        // processEvents) carries out; the program's loop does it at once.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(Ended(shown) && Ended(spoken)) << "cycle " << i;
         if (i == 99)
             memory.start_kib = memory.peak_kib = ResidentKib();
@@ -163,6 +166,8 @@ TEST_F(SoakTest, AThousandLoadsAndUnloadsLeaveNothingBehind) {
     memory.Sample();
     memory.Print("1000 load cycles");
     EXPECT_TRUE(control_->ids().isEmpty());
+    // A character left behind per cycle would grow by tens of MiB over the run.
+    EXPECT_LT(memory.end_kib, memory.start_kib + 10 * 1024);
 }
 
 }  // namespace
