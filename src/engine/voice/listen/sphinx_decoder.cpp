@@ -2,6 +2,8 @@
 #include "engine/voice/listen/sphinx_decoder.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/fsg_model.h>
+#include <sphinxbase/jsgf.h>
 
 #include <QFileInfo>
 #include <algorithm>
@@ -29,6 +31,33 @@ QByteArray SoundLoopJsgf() {
         words << SoundWord(sound);
     return "#JSGF V1.0;\ngrammar sounds;\npublic <speech> = <sound>+;\n<sound> = " +
            words.join(" | ") + ";\n";
+}
+
+// Makes `jsgf` the search called `name`. The library's own ps_set_jsgf_string never frees the
+// grammar it parses, so every new set of phrases would leak it; this frees what it builds.
+int SetJsgfSearch(ps_decoder_t* decoder, const char* name, const QByteArray& jsgf) {
+    jsgf_t* grammar = jsgf_parse_string(jsgf.constData(), nullptr);
+    if (!grammar)
+        return -1;
+    jsgf_rule_t* top = nullptr;
+    for (jsgf_rule_iter_t* it = jsgf_rule_iter(grammar); it; it = jsgf_rule_iter_next(it)) {
+        if (jsgf_rule_public(jsgf_rule_iter_rule(it))) {
+            top = jsgf_rule_iter_rule(it);
+            jsgf_rule_iter_free(it);
+            break;
+        }
+    }
+    int result = -1;
+    if (top) {
+        const float language_weight = cmd_ln_float32_r(ps_get_config(decoder), "-lw");
+        if (fsg_model_t* fsg =
+                jsgf_build_fsg(grammar, top, ps_get_logmath(decoder), language_weight)) {
+            result = ps_set_fsg(decoder, name, fsg);  // keeps its own reference
+            fsg_model_free(fsg);
+        }
+    }
+    jsgf_grammar_free(grammar);
+    return result;
 }
 
 }  // namespace
@@ -59,7 +88,7 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     }
     for (const char* sound : kSounds)
         ps_add_word(decoder, SoundWord(sound).constData(), sound, FALSE);
-    if (ps_set_jsgf_string(decoder, kSoundLoopSearch, SoundLoopJsgf().constData()) < 0) {
+    if (SetJsgfSearch(decoder, kSoundLoopSearch, SoundLoopJsgf()) < 0) {
         ps_free(decoder);
         if (error)
             *error = QStringLiteral("the speech model in %1 lacks the English speech sounds")
@@ -88,8 +117,7 @@ void SphinxDecoder::SetPhrases(const std::vector<VoicePhrase>& phrases) {
     phrases_ = phrases;
     grammar_ = PhraseGrammar(phrases, [this](const QString& word) { return KnowsWord(word); });
     has_grammar_ =
-        !grammar_.empty() &&
-        ps_set_jsgf_string(decoder_, kPhraseSearch, grammar_.Jsgf().toUtf8().constData()) >= 0;
+        !grammar_.empty() && SetJsgfSearch(decoder_, kPhraseSearch, grammar_.Jsgf().toUtf8()) >= 0;
 }
 
 SphinxDecoder::Pass SphinxDecoder::Run(const char* search, const std::vector<int16_t>& samples) {
