@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "engine/voice/listen/speech_input.h"
 #include "engine/voice/listen/speech_recognizer.h"
+#include "engine/voice/listen/utterance_collector.h"
 
 class QAudioSource;
 class QIODevice;
@@ -38,7 +40,10 @@ class MicrophoneListener final : public QObject, public SpeechInput {
     bool listening() const override { return source_ != nullptr; }
 
   private:
+    // Reads what arrived and finishes when enough was heard.
     void ReadSound();
+    // Only reads what arrived.
+    void TakeSound();
     void Stop();
     void Report(Hearing hearing);
 
@@ -51,11 +56,9 @@ class MicrophoneListener final : public QObject, public SpeechInput {
     std::vector<VoicePhrase> phrases_;
     QPointer<QObject> context_;
     std::function<void(Hearing)> heard_;
-    std::vector<int16_t> samples_;  // mono, at the device's rate
-    QByteArray pending_;            // bytes not yet a whole frame
-    quint64 generation_ = 0;        // which listening a decision belongs to
-    long speech_begin_ = -1;        // first loud sample, -1 before any speech
-    long last_loud_ = -1;           // last loud sample
+    std::optional<UtteranceCollector> heard_so_far_;  // mono, at the device's rate
+    QByteArray pending_;                              // bytes not yet a whole frame
+    quint64 generation_ = 0;                          // which listening a decision belongs to
 };
 
 }  // namespace quenmor::engine

@@ -1,0 +1,77 @@
+// Finding the speech in what the microphone hears, and when listening has heard enough.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/voice/listen/utterance_collector.h"
+
+namespace quenmor::engine {
+namespace {
+
+constexpr int kRateHz = 16000;
+constexpr UtteranceCollector::Limits kLimits{800, 5000, 10000};
+
+std::vector<int16_t> Sound(int duration_ms, int16_t level) {
+    std::vector<int16_t> samples(static_cast<std::size_t>(duration_ms) * kRateHz / 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(i % 2 == 0 ? level : -level);  // RMS `level`
+    return samples;
+}
+std::vector<int16_t> Quiet(int duration_ms) {
+    return Sound(duration_ms, 40);  // faint noise, well below speech
+}
+std::vector<int16_t> Loud(int duration_ms) {
+    return Sound(duration_ms, 3000);
+}
+
+struct Heard {
+    const char* what;
+    std::vector<std::vector<int16_t>> pieces;
+    bool enough = false;
+    int speech_ms = 0;  // length of Speech()
+};
+
+TEST(UtteranceCollectorTest, EndsAtTheRightTimeAndKeepsTheSpeechWithItsMargins) {
+    const Heard cases[] = {
+        {"quiet for a while", {Quiet(4900)}, false, 0},
+        {"quiet too long", {Quiet(5100)}, true, 0},
+        {"words, then a short pause", {Quiet(1000), Loud(700), Quiet(700)}, false, 300 + 700 + 300},
+        {"words, then quiet", {Quiet(1000), Loud(700), Quiet(900)}, true, 300 + 700 + 300},
+        {"words at once", {Loud(500), Quiet(1000)}, true, 500 + 300},
+        {"two words",
+         {Quiet(100), Loud(300), Quiet(500), Loud(300), Quiet(100)},
+         false,
+         100 + 300 + 500 + 300 + 100},
+        {"talking on and on", {Loud(10100)}, true, 10100},
+    };
+    for (const Heard& heard : cases) {
+        UtteranceCollector collector(kRateHz, kLimits);
+        for (const auto& piece : heard.pieces)
+            collector.Add(piece);
+        EXPECT_EQ(collector.Enough(), heard.enough) << heard.what;
+        EXPECT_EQ(collector.Speech().size(),
+                  static_cast<std::size_t>(heard.speech_ms) * kRateHz / 1000)
+            << heard.what;
+    }
+}
+
+TEST(UtteranceCollectorTest, SoundArrivingInOddPiecesIsCutTheSame) {
+    std::vector<int16_t> all = Quiet(1000);
+    const std::vector<int16_t> words = Loud(700);
+    all.insert(all.end(), words.begin(), words.end());
+    UtteranceCollector whole(kRateHz, kLimits);
+    whole.Add(all);
+    UtteranceCollector pieces(kRateHz, kLimits);
+    for (std::size_t begin = 0; begin < all.size(); begin += 333)
+        pieces.Add(std::vector<int16_t>(
+            all.begin() + static_cast<long>(begin),
+            all.begin() + static_cast<long>(std::min(all.size(), begin + 333))));
+    // Blocks start where pieces start, so the cut may move by up to one 10 ms block.
+    const long difference =
+        static_cast<long>(whole.Speech().size()) - static_cast<long>(pieces.Speech().size());
+    EXPECT_LE(std::labs(difference), kRateHz / 100);
+    EXPECT_FALSE(pieces.Enough());
+}
+
+}  // namespace
+}  // namespace quenmor::engine
