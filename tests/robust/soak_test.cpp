@@ -166,8 +166,11 @@ TEST_F(SoakTest, AThousandLoadsAndUnloadsLeaveNothingBehind) {
     memory.Sample();
     memory.Print("1000 load cycles");
     EXPECT_TRUE(control_->ids().isEmpty());
-    // A character left behind per cycle would grow by tens of MiB over the run.
+#ifndef __SANITIZE_ADDRESS__
+    // A character left behind per cycle would grow by tens of MiB over the run. (Under
+    // AddressSanitizer freed memory waits in quarantine, so there LeakSanitizer has the say.)
     EXPECT_LT(memory.end_kib, memory.start_kib + 10 * 1024);
+#endif
 }
 
 }  // namespace
