@@ -23,8 +23,12 @@ cmake --build "$build" -j "$(nproc)" >"$build/sanitize-build.log" 2>&1 ||
 # within the length it passes, which the strict check reports at every start of a window.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Full stacks for leaks (the fast unwinder stops at the first system library without frame pointers).
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+# QUENMOR_FULL_LEAK_STACKS=1 gives full stacks for leaks (the fast unwinder stops at the first
+# system library without frame pointers), at the price of making every allocation slow.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+if [ "${QUENMOR_FULL_LEAK_STACKS:-0}" = 1 ]; then
+  LSAN_OPTIONS+=":fast_unwind_on_malloc=0"
+fi
 # Speech and sound tests spend most of their time waiting for audio; the sanitizers slow the rest.
 # The package test builds and installs a package, which says nothing more under the sanitizers.
 "$root/scripts/with-desktop.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \

@@ -20,8 +20,15 @@ using engine::testing::Application;
 using engine::testing::TestCharacter;
 using Status = service::Request::Status;
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizers make every allocation dear; a shorter soak still runs each path many times over
+// for LeakSanitizer.
+constexpr int kRequests = 2000;
+constexpr int kLoadCycles = 200;
+#else
 constexpr int kRequests = 10000;
 constexpr int kLoadCycles = 1000;
+#endif
 
 // Resident memory in KiB, from /proc/self/statm.
 int64_t ResidentKib() {
