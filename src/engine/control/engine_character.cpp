@@ -300,21 +300,19 @@ std::vector<VoicePhrase> EngineCharacter::ListenPhrases() const {
 }
 
 QString EngineCharacter::ListenUnavailableReason() const {
-    return listener_ ? listener_->UnavailableReason()
-                     : QObject::tr("This character cannot listen.");
+    if (!listener_)
+        return QObject::tr("This character cannot listen.");
+    // Debian's recogniser has an English model only; other languages are not guessed at.
+    if (language_ != 1033 && language_ != 2057)
+        return QObject::tr("Listening is available in English only.");
+    return listener_->UnavailableReason();
 }
 
 void EngineCharacter::StartListening() {
     if (!stage_ || !listener_ || !tip_)
         return;
     const QRect character(stage_->place(), stage_->size());
-    // Debian's recogniser has an English model only; other languages are not guessed at.
-    if (language_ != 1033 && language_ != 2057) {
-        tip_->ShowResult(character, QObject::tr("Listening is available in English only."));
-        return;
-    }
-    const QString reason = listener_->UnavailableReason();
-    if (!reason.isEmpty()) {
+    if (const QString reason = ListenUnavailableReason(); !reason.isEmpty()) {
         tip_->ShowResult(character, reason);
         return;
     }

@@ -164,7 +164,11 @@ TEST_F(ListeningTest, OnlyEnglishIsListenedFor) {
     for (const int32_t language : {1049, 1055}) {
         character_->SetLanguageID(language);
         input_.listened_for.reset();
-        ListenEntry()->trigger();
+        // The menu says why before it is chosen; the middle button tells it in the tip.
+        QAction* entry = ListenEntry();
+        EXPECT_FALSE(entry->isEnabled()) << language;
+        EXPECT_EQ(entry->toolTip(), QStringLiteral("Listening is available in English only."));
+        character_->stage()->window()->on_middle_button(CharacterWindow::Press::Down);
         EXPECT_EQ(TipText(), QStringLiteral("Listening is available in English only."));
         EXPECT_FALSE(input_.listened_for) << language;
     }
