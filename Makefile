@@ -21,8 +21,8 @@ run: build
 
 test: build
 	scripts/with-desktop.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	scripts/sanitize.sh
 	scripts/fuzz.sh 30
+	scripts/sanitize.sh
 
 # Every fuzz target at once for FUZZ_SECONDS seconds (clang builds them in build-fuzz).
 FUZZ_SECONDS ?= 600
