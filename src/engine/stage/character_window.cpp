@@ -1,15 +1,18 @@
 // The character's own desktop window: its current frame, scaled, and the mouse on it.
 #include "engine/stage/character_window.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 
 namespace quenmor::engine {
 
 CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), display_size_(data_->frame_size) {
+    : QWidget(parent),
+      data_(std::move(data)),
+      pictures_(FramePictures::For(*data_)),
+      display_size_(data_->frame_size) {
     MakeCharacterWindow(*this);
     setWindowTitle(data_->name);
     setGeometry(QRect(place_, display_size_));
@@ -50,45 +53,36 @@ void CharacterWindow::SetCompositing(Compositing compositing) {
         return;
     compositing_ = compositing;
     if (compositing_ == Compositing::Available)
-        clearMask();
+        SetShape(QRegion());
     Recompose();
 }
 
 void CharacterWindow::Recompose() {
-    const QSize frame_size = data_->frame_size;
-    QImage composed(frame_size, QImage::Format_ARGB32_Premultiplied);
-    composed.fill(Qt::transparent);
-    {
-        QPainter painter(&composed);
-        if (frame_ >= 0 && frame_ < static_cast<int>(data_->frames.size())) {
-            const Frame& frame = data_->frames[frame_];
-            painter.drawImage(frame.offset, frame.image);
-        }
-        if (mouth_) {
-            const MouthOverlay& overlay = data_->mouths[static_cast<std::size_t>(*mouth_)];
-            if (!overlay.image.isNull())
-                painter.drawImage(overlay.place, overlay.image);
-        }
-    }
-    // On a scaled screen the picture is made at the screen's pixels, so the character is scaled
-    // once, smoothly, instead of again by the window system.
-    const qreal pixel_ratio = devicePixelRatioF();
-    const QSize device_size = (QSizeF(display_size_) * pixel_ratio).toSize();
-    picture_ = composed.size() == device_size
-                   ? composed
-                   : composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture_.setDevicePixelRatio(pixel_ratio);
-    if (compositing_ == Compositing::Missing) {
-        // The mask is in the window's own units. An empty mask would mean "no mask" and show the
-        // whole box; keep one pixel instead.
-        QImage outline = pixel_ratio == 1.0 ? picture_ : picture_.scaled(display_size_);
-        outline.setDevicePixelRatio(1.0);
-        QRegion shape(QBitmap::fromImage(outline.createAlphaMask()));
-        if (shape.isEmpty())
-            shape = QRegion(0, 0, 1, 1);
-        setMask(shape);
-    }
-    update();
+    const PictureRequest request{frame_, mouth_, display_size_, devicePixelRatioF()};
+    const FramePictures::Shape shape = compositing_ == Compositing::Missing
+                                           ? FramePictures::Shape::With
+                                           : FramePictures::Shape::Without;
+    const FramePicture& made = pictures_->Get(*data_, request, shape);
+    // Frames of one picture follow each other in many animations: nothing to draw then.
+    const bool changed = made.picture.cacheKey() != picture_.cacheKey();
+    picture_ = made.picture;
+    if (shape == FramePictures::Shape::With)
+        SetShape(made.shape);
+    if (changed)
+        update();
+}
+
+void CharacterWindow::SetShape(const QRegion& shape) {
+    if (shape == shape_)  // cheap for the same shape again: it shares its rectangles
+        return;
+    shape_ = shape;
+    // The shape goes to the window system's window, which cuts it there. QWidget::setMask would
+    // also clip Qt's own painting to it, and a picture drawn through a clip of many rectangles
+    // is blended line by line, over Qt's thread pool, at several times the cost of the whole frame
+    // change; drawn unclipped it is one copy.
+    if (!windowHandle())
+        create();
+    windowHandle()->setMask(shape_);
 }
 
 void CharacterWindow::paintEvent(QPaintEvent* /*event*/) {

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -11,12 +12,14 @@
 
 #include "engine/file/character_data.h"
 #include "engine/stage/desktop.h"
+#include "engine/stage/frame_pictures.h"
 
 namespace quenmor::engine {
 
 // Draws frame `frame` of the character (its image at its offset inside the frame size, the mouth
 // overlay on top while speaking) scaled smoothly to the display size. The picture is made when it
-// changes, never in paintEvent, so a still character costs nothing.
+// changes, never in paintEvent, so a still character costs nothing; pictures made once are taken
+// again from FramePictures.
 class CharacterWindow final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +38,9 @@ class CharacterWindow final : public QWidget {
     // The picture now shown, at the display size in the screen's pixels (its device pixel ratio
     // tells the scale; its device independent size is the display size).
     const QImage& picture() const { return picture_; }
+    // The window's outline on a desktop without compositing, in the window's units; empty (no
+    // outline) with compositing.
+    const QRegion& shape() const { return shape_; }
 
     // The user dragged the window to a new place.
     std::function<void(QPoint top_left)> on_dragged;
@@ -52,14 +58,17 @@ class CharacterWindow final : public QWidget {
 
   private:
     void Recompose();
+    void SetShape(const QRegion& shape);
 
     std::shared_ptr<const CharacterData> data_;
+    std::shared_ptr<FramePictures> pictures_;
     int frame_ = -1;
     std::optional<MouthShape> mouth_;
     QSize display_size_;
     QPoint place_;
     Compositing compositing_ = Compositing::Available;
     QImage picture_;
+    QRegion shape_;
     std::optional<QPoint> drag_offset_;
 };
 

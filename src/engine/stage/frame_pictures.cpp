@@ -1,0 +1,140 @@
+// The pictures character windows show, each made once and shared by every window that shows it.
+#include "engine/stage/frame_pictures.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <functional>
+
+namespace quenmor::engine {
+namespace {
+
+// Sixty-four pictures of a 128 × 128 character: every frame of a few animations.
+constexpr int64_t kBudgetBytes = 4 * 1024 * 1024;
+
+void Mix(size_t& seed, size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+}  // namespace
+
+FramePictures::FramePictures(int64_t budget_bytes) : budget_bytes_(budget_bytes) {}
+
+std::shared_ptr<FramePictures> FramePictures::For(const CharacterData& data) {
+    // By the first frame's pixels; the sets of characters gone are forgotten on the way.
+    static std::unordered_map<qint64, std::weak_ptr<FramePictures>> sets;
+    std::erase_if(sets, [](const auto& set) { return set.second.expired(); });
+    const qint64 key = data.frames.empty() ? 0 : data.frames.front().image.cacheKey();
+    std::weak_ptr<FramePictures>& known = sets[key];
+    std::shared_ptr<FramePictures> set = known.lock();
+    if (!set) {
+        set = std::make_shared<FramePictures>(kBudgetBytes);
+        known = set;
+    }
+    return set;
+}
+
+size_t FramePictures::KeyHash::operator()(const Key& key) const {
+    size_t seed = 0;
+    Mix(seed, std::hash<qint64>()(key.frame_pixels));
+    Mix(seed, std::hash<qint64>()(key.mouth_pixels));
+    for (const int value : {key.frame_offset.x(), key.frame_offset.y(), key.mouth_place.x(),
+                            key.mouth_place.y(), key.frame_size.width(), key.frame_size.height(),
+                            key.display_size.width(), key.display_size.height()}) {
+        Mix(seed, std::hash<int>()(value));
+    }
+    Mix(seed, std::hash<qreal>()(key.pixel_ratio));
+    return seed;
+}
+
+FramePictures::Key FramePictures::KeyFor(const CharacterData& data, const PictureRequest& request) {
+    Key key;
+    if (request.frame >= 0 && request.frame < static_cast<int>(data.frames.size())) {
+        const Frame& frame = data.frames[static_cast<size_t>(request.frame)];
+        key.frame_pixels = frame.image.cacheKey();
+        key.frame_offset = frame.offset;
+    }
+    if (request.mouth) {
+        const MouthOverlay& overlay = data.mouths[static_cast<size_t>(*request.mouth)];
+        key.mouth_pixels = overlay.image.cacheKey();
+        key.mouth_place = overlay.place;
+    }
+    key.frame_size = data.frame_size;
+    key.display_size = request.display_size;
+    key.pixel_ratio = request.pixel_ratio;
+    return key;
+}
+
+const FramePicture& FramePictures::Get(const CharacterData& data, const PictureRequest& request,
+                                       Shape shape) {
+    const Key key = KeyFor(data, request);
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+        entries_.push_front(Entry{key, FramePicture{Compose(data, request), QRegion()}, false});
+        found = index_.emplace(key, entries_.begin()).first;
+        bytes_ += CostOf(entries_.front());
+    } else if (found->second != entries_.begin()) {
+        entries_.splice(entries_.begin(), entries_, found->second);
+    }
+    Entry& entry = entries_.front();
+    if (shape == Shape::With && !entry.has_shape) {
+        bytes_ -= CostOf(entry);
+        entry.made.shape = CutShape(entry.made.picture, request.display_size);
+        entry.has_shape = true;
+        bytes_ += CostOf(entry);
+    }
+    Trim();
+    return entry.made;
+}
+
+QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& request) {
+    QImage composed(data.frame_size, QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::transparent);
+    {
+        QPainter painter(&composed);
+        if (request.frame >= 0 && request.frame < static_cast<int>(data.frames.size())) {
+            const Frame& frame = data.frames[static_cast<size_t>(request.frame)];
+            painter.drawImage(frame.offset, frame.image);
+        }
+        if (request.mouth) {
+            const MouthOverlay& overlay = data.mouths[static_cast<size_t>(*request.mouth)];
+            if (!overlay.image.isNull())
+                painter.drawImage(overlay.place, overlay.image);
+        }
+    }
+    // On a scaled screen the picture is made at the screen's pixels, so the character is scaled
+    // once, smoothly, instead of again by the window system.
+    const QSize device_size = (QSizeF(request.display_size) * request.pixel_ratio).toSize();
+    QImage picture =
+        composed.size() == device_size
+            ? composed
+            : composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(request.pixel_ratio);
+    return picture;
+}
+
+QRegion FramePictures::CutShape(const QImage& picture, QSize display_size) {
+    // The shape is in the window's own units. An empty one would mean "no shape" and show the
+    // whole box; keep one pixel instead.
+    QImage outline = picture.devicePixelRatio() == 1.0 ? picture : picture.scaled(display_size);
+    outline.setDevicePixelRatio(1.0);
+    QRegion shape(QBitmap::fromImage(outline.createAlphaMask()));
+    if (shape.isEmpty())
+        shape = QRegion(0, 0, 1, 1);
+    return shape;
+}
+
+int64_t FramePictures::CostOf(const Entry& entry) {
+    constexpr int64_t kBytesPerShapeRect = 16;
+    return entry.made.picture.sizeInBytes() + entry.made.shape.rectCount() * kBytesPerShapeRect;
+}
+
+void FramePictures::Trim() {
+    // The picture just asked for stays, whatever its size.
+    while (bytes_ > budget_bytes_ && entries_.size() > 1) {
+        bytes_ -= CostOf(entries_.back());
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+}
+
+}  // namespace quenmor::engine

@@ -1,0 +1,86 @@
+// The pictures character windows show, each made once and shared by every window that shows it.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/file/character_data.h"
+
+namespace quenmor::engine {
+
+// What a character window shows: one frame, with a mouth over it or not, at one size.
+struct PictureRequest {
+    int frame = -1;  // -1 or past the frames: nothing
+    std::optional<MouthShape> mouth;
+    QSize display_size;     // the window's size in its own units
+    qreal pixel_ratio = 1;  // the screen's pixels per unit
+};
+
+// A composed picture, at the display size in the screen's pixels (its device pixel ratio set), and
+// the window's shape cut from its alpha in the window's units.
+struct FramePicture {
+    QImage picture;
+    QRegion shape;  // never empty: one pixel when the picture is all transparent
+};
+
+// Composing a frame and cutting its shape cost far more than showing it, and an animation shows
+// the same few frames over and over, in every character loaded from the same file. The pictures
+// are kept by what they are made of (the frame and mouth images by their pixels' keys, which
+// characters from one file share and no later image takes again, and where they go), the most
+// recently shown first, within a budget of memory. A picture in use stays alive in its window when
+// it drops out of here; nothing here keeps a character's own images alive.
+class FramePictures {
+  public:
+    explicit FramePictures(int64_t budget_bytes);
+
+    // The set shared by the windows of every character whose frames share their pixels with
+    // `data`'s (characters loaded from one unchanged file); it goes with the last of them.
+    static std::shared_ptr<FramePictures> For(const CharacterData& data);
+
+    // The picture for `request`; its shape only when `with_shape` (shapes are for a desktop
+    // without compositing, and cost as much as the picture).
+    enum class Shape { Without, With };
+    const FramePicture& Get(const CharacterData& data, const PictureRequest& request, Shape shape);
+
+    int64_t bytes() const { return bytes_; }
+
+  private:
+    struct Key {
+        qint64 frame_pixels = 0;
+        QPoint frame_offset;
+        qint64 mouth_pixels = 0;
+        QPoint mouth_place;
+        QSize frame_size;
+        QSize display_size;
+        qreal pixel_ratio = 1;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Entry {
+        Key key;
+        FramePicture made;
+        bool has_shape = false;
+    };
+    using Entries = std::list<Entry>;
+
+    static Key KeyFor(const CharacterData& data, const PictureRequest& request);
+    static QImage Compose(const CharacterData& data, const PictureRequest& request);
+    static QRegion CutShape(const QImage& picture, QSize display_size);
+    static int64_t CostOf(const Entry& entry);
+    void Trim();
+
+    int64_t budget_bytes_ = 0;
+    int64_t bytes_ = 0;
+    Entries entries_;  // the most recently used first
+    std::unordered_map<Key, Entries::iterator, KeyHash> index_;
+};
+
+}  // namespace quenmor::engine
