@@ -3,15 +3,17 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "engine/anim/clock.h"
 
-class QTimer;
-
 namespace quenmor::engine {
 
-class QtClock final : public Clock {
+// Every pending call is one timer of one object: a frame change costs a timer started and killed,
+// not a timer object made and deleted.
+class QtClock final : public QObject, public Clock {
   public:
     QtClock();
     ~QtClock() override;
@@ -20,10 +22,18 @@ class QtClock final : public Clock {
     CallId Schedule(int64_t at_ms, std::function<void()> callback) override;
     void Cancel(CallId id) override;
 
+  protected:
+    void timerEvent(QTimerEvent* event) override;
+
   private:
+    struct Pending {
+        int timer_id = 0;
+        std::function<void()> callback;
+    };
+
     QElapsedTimer elapsed_;
-    QObject owner_;  // parent of the pending timers
-    std::map<CallId, QTimer*> timers_;
+    std::map<CallId, Pending> pending_;
+    std::unordered_map<int, CallId> by_timer_;
     CallId next_id_ = 1;
 };
 
