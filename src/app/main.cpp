@@ -26,6 +26,9 @@ int Run(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
+    // The window's Load event loads the default character; reading it is most of the start-up, so
+    // it starts now, beside building the window.
+    engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter));
     window::LoadWindowFonts();
 
     engine::EspeakSynthesizer synthesizer;

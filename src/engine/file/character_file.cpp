@@ -7,6 +7,8 @@
 #include <QHash>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -207,6 +209,75 @@ LoadedFiles& Loaded() {
     return loaded;
 }
 
+// A file being read ahead of its load, by the file as it was when the reading began.
+struct Prefetch {
+    QString path;
+    QDateTime modified;
+    qint64 size_bytes = 0;
+    CharacterFileLimits limits;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::optional<CharacterData> data;  // empty when the reading failed
+};
+
+class Prefetches {
+  public:
+    void Start(const QFileInfo& file, const QString& display_name,
+               const CharacterFileLimits& limits) {
+        auto prefetch = std::make_shared<Prefetch>();
+        prefetch->path = file.canonicalFilePath();
+        prefetch->modified = file.lastModified();
+        prefetch->size_bytes = file.size();
+        prefetch->limits = limits;
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = prefetch;
+        }
+        // The thread holds the reading until it ends; dropped unclaimed, the result goes with it.
+        std::thread([prefetch, resolved = file.filePath(), display_name] {
+            std::optional<CharacterData> data;
+            try {
+                data = ReadCharacterFile(resolved, display_name, prefetch->limits);
+            } catch (...) {
+                // The load reads the file again and reports what is wrong with it.
+            }
+            std::lock_guard lock(prefetch->mutex);
+            prefetch->data = std::move(data);
+            prefetch->done = true;
+            prefetch->finished.notify_all();
+        }).detach();
+    }
+
+    // What was read ahead for `file`, once read; the first load after a prefetch takes it or
+    // drops it.
+    std::optional<CharacterData> Take(const QFileInfo& file, const CharacterFileLimits& limits) {
+        std::shared_ptr<Prefetch> prefetch;
+        {
+            std::lock_guard lock(mutex_);
+            prefetch = std::move(pending_);
+        }
+        if (!prefetch || prefetch->path != file.canonicalFilePath() ||
+            prefetch->modified != file.lastModified() || prefetch->size_bytes != file.size() ||
+            !(prefetch->limits == limits)) {
+            return std::nullopt;
+        }
+        std::unique_lock lock(prefetch->mutex);
+        prefetch->finished.wait(lock, [prefetch] { return prefetch->done; });
+        return std::move(prefetch->data);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<Prefetch> pending_;
+};
+
+Prefetches& Prefetched() {
+    static Prefetches prefetched;
+    return prefetched;
+}
+
 }  // namespace
 
 CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& limits) {
@@ -215,9 +286,20 @@ CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& 
     if (std::optional<CharacterData> known = Loaded().Find(file, limits)) {
         return std::move(*known);
     }
-    CharacterData data = ReadCharacterFile(resolved, path, limits);
+    std::optional<CharacterData> fetched = Prefetched().Take(file, limits);
+    CharacterData data = fetched ? std::move(*fetched) : ReadCharacterFile(resolved, path, limits);
     Loaded().Add(file, limits, data);
     return data;
+}
+
+void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits) {
+    QString resolved;
+    try {
+        resolved = ResolveCharacterPath(path);
+    } catch (const service::ServiceError&) {
+        return;  // nothing to read ahead; the load says so
+    }
+    Prefetched().Start(QFileInfo(resolved), path, limits);
 }
 
 CharacterData ReadCharacterFile(const QString& path, const QString& display_name,

@@ -19,6 +19,13 @@ inline constexpr int kCharacterFormatVersion = 1;
 // Throws service::ServiceError on every fault.
 CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
 
+// Starts reading `path` (found as LoadCharacterFile finds it) on a thread of its own, for a
+// LoadCharacterFile of it soon after: the program reads its default character while it builds its
+// window. The next load takes the result if it asks for the same unchanged file, waiting for the
+// rest of the reading; a load of anything else drops it. A file that is not there is not read, and
+// one that fails to read is read again by the load, which then reports the fault as ever.
+void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
+
 // Reads the character file at `path` (no search). `display_name` is the name errors give the file;
 // empty means `path` itself. The archive is read into memory and never extracted to disk.
 // Throws service::ServiceError naming the file and the fault.

@@ -1,0 +1,72 @@
+// Reading a character file ahead of its load: the load gets what it would have read itself.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "character_fixture.h"
+#include "engine/file/character_file.h"
+#include "service/service_error.h"
+
+namespace quenmor::engine::testing {
+namespace {
+
+class PrefetchTest : public ::testing::Test {
+  protected:
+    QString Write(const QString& file_name, const QString& character_name) {
+        CharacterData character = SmallCharacter();
+        character.name = character_name;
+        const QString path = dir_.filePath(file_name);
+        WriteCharacterFile(path, character);
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(PrefetchTest, TheLoadTakesWhatWasReadAhead) {
+    const QString path = Write(QStringLiteral("Ahead.acs"), QStringLiteral("Ahead"));
+    PrefetchCharacterFile(path);
+    const CharacterData loaded = LoadCharacterFile(path);
+    const CharacterData read = ReadCharacterFile(path);
+    EXPECT_EQ(loaded.name, QStringLiteral("Ahead"));
+    ASSERT_EQ(loaded.frames.size(), read.frames.size());
+    for (size_t i = 0; i < read.frames.size(); ++i)
+        EXPECT_EQ(loaded.frames[i].image, read.frames[i].image) << i;
+}
+
+TEST_F(PrefetchTest, ALoadOfAnotherFileOrAChangedOneReadsItself) {
+    const QString first = Write(QStringLiteral("First.acs"), QStringLiteral("First"));
+    const QString second = Write(QStringLiteral("Second.acs"), QStringLiteral("Second"));
+    PrefetchCharacterFile(first);
+    EXPECT_EQ(LoadCharacterFile(second).name, QStringLiteral("Second"));
+    EXPECT_EQ(LoadCharacterFile(first).name, QStringLiteral("First"));
+
+    const QString changing = Write(QStringLiteral("Changing.acs"), QStringLiteral("Before"));
+    PrefetchCharacterFile(changing);
+    Write(QStringLiteral("Changing.acs"), QStringLiteral("Afterwards"));
+    EXPECT_EQ(LoadCharacterFile(changing).name, QStringLiteral("Afterwards"));
+}
+
+TEST_F(PrefetchTest, FaultsAreReportedByTheLoadAsEver) {
+    const QString broken = dir_.filePath(QStringLiteral("Broken.acs"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a character file");
+    }
+    const QString missing = dir_.filePath(QStringLiteral("Missing.acs"));
+    for (const QString& path : {broken, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        PrefetchCharacterFile(path);
+        try {
+            LoadCharacterFile(path);
+            FAIL() << "loaded without error";
+        } catch (const service::ServiceError& error) {
+            EXPECT_TRUE(error.message().startsWith(path)) << error.message().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quenmor::engine::testing
