@@ -48,8 +48,10 @@ void CheckMimeType(ZipArchive& archive, const QString& file) {
 }
 
 // Decodes the pictures the manifest names, each once however many frames share it. Every picture
-// is checked from its header first (Add); then all of them decode at once on several threads
-// (DecodeAll), since decoding is nearly all of a load and the program waits for it to start.
+// is checked from its header before it decodes (Add); they decode several at once on several
+// threads, since decoding is nearly all of a load and the program waits for it to start, in
+// batches, so that only one batch's encoded bytes are held beside the decoded pictures (DecodeAll
+// decodes the last).
 class PictureDecoder {
   public:
     PictureDecoder(ZipArchive& archive, const QString& file, const CharacterFileLimits& limits)
@@ -86,13 +88,16 @@ class PictureDecoder {
         }
         index_.insert(name, pending_.size());
         pending_.push_back(Pending{std::move(bytes), *size, QImage()});
+        if (pending_.size() - decoded_ >= kBatchPictures) {
+            DecodeAll();
+        }
         return *size;
     }
 
-    // Decodes every added picture; a picture that does not decode to its header's size comes out
-    // null, and Picture reports it.
+    // Decodes every added picture not yet decoded; a picture that does not decode to its header's
+    // size comes out null, and Picture reports it.
     void DecodeAll() {
-        std::atomic<size_t> next{0};
+        std::atomic<size_t> next{decoded_};
         const auto work = [this, &next] {
             for (size_t i = next++; i < pending_.size(); i = next++) {
                 Pending& picture = pending_[i];
@@ -108,7 +113,7 @@ class PictureDecoder {
         constexpr size_t kPicturesPerThread = 16;
         constexpr unsigned kMostThreads = 8;
         const size_t wanted = std::min<size_t>(
-            {pending_.size() / kPicturesPerThread,
+            {(pending_.size() - decoded_) / kPicturesPerThread,
              std::max(1U, std::min(kMostThreads, std::thread::hardware_concurrency())) - 1});
         std::vector<std::thread> helpers;
         for (size_t i = 0; i < wanted; ++i) {
@@ -118,6 +123,7 @@ class PictureDecoder {
         for (std::thread& helper : helpers) {
             helper.join();
         }
+        decoded_ = pending_.size();
     }
 
     QImage Picture(const QString& name) const {
@@ -134,12 +140,15 @@ class PictureDecoder {
         QSize size;
         QImage image;
     };
+    // Enough to keep every thread busy, few enough that their bytes stay small beside the pictures.
+    static constexpr size_t kBatchPictures = 128;
 
     ZipArchive& archive_;
     QString file_;
     CharacterFileLimits limits_;
     QHash<QString, size_t> index_;
     std::vector<Pending> pending_;
+    size_t decoded_ = 0;  // pending_ before this index are decoded
     int64_t total_pixels_ = 0;
 };
 
