@@ -24,6 +24,14 @@ counters() {
   echo "$ticks $switches"
 }
 
+# "thread-id:name switches" a line for every thread of $1, sorted for join.
+thread_switches() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/}:$(tr ' ' _ <"$t/comm" 2>/dev/null) $(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$t/status" 2>/dev/null)"
+  done | sort
+}
+
 # Resident memory of process $1 in bytes.
 rss_bytes() { awk '/^VmRSS/ { print $2 * 1024 }' "/proc/$1/status"; }
 

@@ -66,12 +66,19 @@ sleep 1000 & sleeper=$!; pids+=("$sleeper")
 mkdir -p "$work/idling"
 (cd "$work/idling" && exec "$quenmor") >/dev/null 2>&1 & idling=$!; pids+=("$idling")
 "$floor_window" >/dev/null 2>&1 & bare=$!; pids+=("$bare")
-wait_window Merlin >/dev/null; wait_window "quenmor floor window" >/dev/null
+wait_window Merlin >/dev/null; floor=$(wait_window "quenmor floor window")
+# The bare window takes the focus, so no text field of ours blinks its caret: that blink (twice a
+# second, a paint each time) is the window's own and would hide whether the character wakes.
+xdotool windowactivate --sync "$floor" 2>/dev/null
 sleep 3  # the showing animations end
 hz=$(getconf CLK_TCK)
 declare -A before
 for p in $sleeper $still $idling; do before[$p]=$(counters "$p"); done
+thread_switches "$still" >"$work/still.threads.before"
 sleep "$idle_s"
+# Which threads of the still program woke, if any: the log names them.
+thread_switches "$still" | join "$work/still.threads.before" - |
+  awk -v s="$idle_s" '$3 > $2 { printf "bench: still, thread %s woke %.2f/s\n", $1, ($3 - $2) / s }' >&2
 for p in $sleeper $still $idling; do
   read -r t0 w0 <<<"${before[$p]}"; read -r t1 w1 < <(counters "$p")
   awk -v p="$p" -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v s="$idle_s" -v hz="$hz" \

@@ -15,6 +15,15 @@ QString MerlinPath() {
 void WriteStillMerlin(const QString& path) {
     engine::CharacterData merlin = engine::ReadCharacterFile(MerlinPath());
     merlin.states.idling.clear();
+    // Merlin's animations start on his rest frame, which a still Merlin already shows, so the first
+    // changed frame would come a frame's length after the click whatever the program did. The
+    // animation the window's Animate button plays (the first) leaves that frame out here, so the
+    // click benchmark times the program's answer rather than the frame.
+    std::vector<int>& first = merlin.animations.front().frames;
+    const QImage rest = merlin.frames[static_cast<size_t>(first.front())].image;
+    while (first.size() > 1 &&
+           merlin.frames[static_cast<size_t>(first.front())].image.cacheKey() == rest.cacheKey())
+        first.erase(first.begin());
     engine::WriteCharacterFile(path, merlin);
 }
 

@@ -11,7 +11,8 @@ namespace quenmor::bench {
 // Merlin as built with the program.
 QString MerlinPath();
 
-// Merlin without idle animations: once shown it stays still until asked for something.
+// Merlin without idle animations: once shown it stays still until asked for something. His first
+// animation starts on a frame other than the rest frame he is shown in.
 void WriteStillMerlin(const QString& path);
 
 // A character of `frames` distinct pictures (Merlin's, each marked so no two are alike) and one
