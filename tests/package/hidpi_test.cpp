@@ -64,9 +64,9 @@ TEST_F(ScaledScreenTest, TheCharacterIsDrawnAtTheScreensPixels) {
     EXPECT_EQ(qAlpha(window.picture().pixel(44, 84)), 255);
 
     window.SetCompositing(engine::Compositing::Missing);
-    EXPECT_TRUE(window.mask().contains(QPoint(30, 50)));    // on the picture
-    EXPECT_FALSE(window.mask().contains(QPoint(5, 5)));     // around it
-    EXPECT_FALSE(window.mask().contains(QPoint(100, 50)));  // past its right edge in window units
+    EXPECT_TRUE(window.shape().contains(QPoint(30, 50)));    // on the picture
+    EXPECT_FALSE(window.shape().contains(QPoint(5, 5)));     // around it
+    EXPECT_FALSE(window.shape().contains(QPoint(100, 50)));  // past its right edge in window units
 }
 
 TEST_F(ScaledScreenTest, TheBalloonsTextIsDrawnAtTheScreensPixels) {
