@@ -1,6 +1,8 @@
 // A character on the desktop: its window and balloon, driven by its request queue.
 #include "engine/stage/character_stage.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace quenmor::engine {
@@ -15,6 +17,18 @@ CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
         if (on_context_menu)
             on_context_menu(at);
     };
+    window_->SetPlace(FirstPlace(window_->display_size()));
+}
+
+QPoint CharacterStage::FirstPlace(QSize size) {
+    // A new character stands near the lower right of the screen, clear of its edges, where it
+    // covers little of the user's work and its balloon has room above it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QPoint();
+    const QRect area = screen->availableGeometry();
+    return QPoint(std::max(area.left(), area.right() + 1 - size.width() - area.width() / 16),
+                  std::max(area.top(), area.bottom() + 1 - size.height() - area.height() / 8));
 }
 
 CharacterStage::~CharacterStage() {

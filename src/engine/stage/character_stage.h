@@ -34,6 +34,8 @@ class CharacterStage final : public CharacterView {
 
     QSize size() const;
     void SetSize(QSize size);
+    // Where a character of `size` first stands on the screen.
+    static QPoint FirstPlace(QSize size);
 
     CharacterWindow* window() const { return window_; }
     BalloonWindow* balloon() const { return balloon_; }

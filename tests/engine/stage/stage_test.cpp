@@ -60,6 +60,16 @@ TEST_F(StageTest, PlacesTheWindowInScreenPixels) {
     EXPECT_EQ(stage_.place(), QPoint(120, 80));
 }
 
+TEST_F(StageTest, ANewCharacterStandsOnScreenTowardsTheLowerRight) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect stands(stage_.place(), kFrameSize);
+    EXPECT_TRUE(screen.contains(stands)) << stands.x() << "," << stands.y();
+    EXPECT_GT(stands.center().x(), screen.center().x());
+    EXPECT_GT(stands.center().y(), screen.center().y());
+    // A character larger than the screen still starts at its top-left corner, not off it.
+    EXPECT_EQ(CharacterStage::FirstPlace(screen.size() * 2), screen.topLeft());
+}
+
 TEST_F(StageTest, BalloonKeepsTheLastLinesAndStaysOnScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
