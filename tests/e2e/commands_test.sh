@@ -64,11 +64,7 @@ hear_reply() {
   at_least "$rms" 0.02 || fail "$name: the recording is near silence (RMS $rms)"
 }
 
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
-merlin=$(window_id Merlin)
+start_and_find_windows
 wait_for 60 balloon_gone || fail "a balloon is up before anything was said"
 
 # The About reply: the description, the tagline and the author line, one after another.

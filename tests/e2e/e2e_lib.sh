@@ -54,6 +54,16 @@ start_program() {
   E2E_PID=$!
 }
 
+# Starts the program (as start_program) and waits for its main window and the character window;
+# their ids land in $main and $merlin.
+start_and_find_windows() {
+  start_program "$@"
+  wait_for 60 window_id Quenmor || fail "the main window never appeared"
+  wait_for 60 window_id Merlin || fail "the character window never appeared"
+  main=$(window_id Quenmor)
+  merlin=$(window_id Merlin)
+}
+
 # The id of the visible top-level window whose title is exactly $1.
 window_id() {
   local id

@@ -90,11 +90,7 @@ feed_microphone() {
 feed_microphone &
 WRITER=$!
 
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
-merlin=$(window_id Merlin)
+start_and_find_windows
 wait_for 60 balloon_gone || fail "a balloon is up before anything was said"
 
 # Add Command registers "TimeCommand" with the voice text "What is Time" (Commands frame at

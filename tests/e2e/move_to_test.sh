@@ -3,11 +3,7 @@
 # point in the fields (100, 100 by default).
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
-merlin=$(window_id Merlin)
+start_and_find_windows
 read -r _ _ w h < <(window_geometry "$merlin")
 [ "$w" -eq 128 ] && [ "$h" -eq 128 ] || fail "character window is ${w}x${h}, expected 128x128"
 

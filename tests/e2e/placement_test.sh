@@ -16,11 +16,7 @@ RESIZE=($((DIM_X + 3000 + 650)) $((DIM_Y + 240 + 175)))
 ORIGINAL=($((DIM_X + 4320 + 650)) $((DIM_Y + 240 + 175)))
 MOVE_TO=($((120 + 4320 + 650)) $((1080 + 960 + 175)))
 
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
-merlin=$(window_id Merlin)
+start_and_find_windows
 
 click() { click_twips "$main" "$1" "$2"; }
 # Replaces the text of the field at $1 $2 (twips) with $3.

@@ -15,10 +15,7 @@ now() { date +%s.%N; }
 mkdir -p "$E2E_WORK/cwd"
 sox -n -r 22050 -c 1 -b 16 "$E2E_WORK/cwd/sample.wav" synth 1.5 sine 440 vol 0.5 ||
   fail "sox could not make the sample"
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
+start_and_find_windows
 wait_for 60 balloon_gone || fail "a balloon is up before anything was said"
 
 # Controls of the Speaking frame (at 120,2520): the language list, Speak, Play.

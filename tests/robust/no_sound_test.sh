@@ -7,10 +7,7 @@ export PULSE_SERVER="unix:$E2E_WORK/no-sound-server-here"
 unset QUENMOR_TEST_SINK
 SPEAK=($((120 + 4320 + 650)) $((2520 + 600 + 175)))  # the Speaking frame's Speak button
 
-start_program
-wait_for 60 window_id Quenmor || fail "the main window never appeared"
-wait_for 60 window_id Merlin || fail "the character window never appeared"
-main=$(window_id Quenmor)
+start_and_find_windows
 click_twips "$main" "${SPEAK[@]}"
 wait_for 60 window_id "Merlin balloon" || fail "no balloon appeared after Speak"
 

@@ -1,21 +1,15 @@
 // A small character built in memory for the engine tests: solid-colour frames, a few animations.
 #pragma once
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
 
 #include "engine/file/character_data.h"
+#include "support/qt_application.h"
 
 namespace quenmor::engine::testing {
 
-inline QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "quenmor";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);  // lives until the process ends
-    return *application;
-}
+using ::quenmor::testing::Application;
 
 inline QImage Solid(QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
