@@ -31,8 +31,6 @@ if [ "${QUENMOR_FULL_LEAK_STACKS:-0}" = 1 ]; then
 fi
 # Speech and sound tests spend most of their time waiting for audio; the sanitizers slow the rest.
 # The package test builds and installs a package, which says nothing more under the sanitizers.
-# A test that fails is run once more: once in several runs an instrumented program started by an
-# end-to-end test showed no window within its minute on a loaded 2-core machine, and it could not
-# be made to happen again; a sanitizer report fails its second run just the same.
+# A test that fails is run once more (a sanitizer report fails its second run just the same).
 "$root/scripts/with-desktop.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
   --timeout 600 --repeat until-pass:2 -LE package "$@"

@@ -48,6 +48,11 @@ if command -v pulseaudio >/dev/null 2>&1; then
   export QUENMOR_TEST_SINK=quenmor_sink
 fi
 
+# No session bus here: without this, libdbus forks dbus-launch from a thread of the program,
+# and under AddressSanitizer that child can deadlock on the allocator's lock, so the program
+# never shows its window.
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
+
 # Wait until the window manager owns the screen.
 for _ in $(seq 1 200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
