@@ -42,7 +42,8 @@ std::vector<PictureName> PictureNames(const engine::Manifest& manifest) {
     for (size_t i = 0; i < manifest.frame_images.size(); ++i) {
         add(manifest.frame_images[i], QStringLiteral("frame %1").arg(i));
     }
-    for (size_t i = 0; i < manifest.mouth_images.size(); ++i) {
+    for (size_t i = 0; !manifest.mouth_images[0].isEmpty() && i < manifest.mouth_images.size();
+         ++i) {
         const std::string_view key = engine::kMouthShapeKeys[i];
         add(manifest.mouth_images[i],
             QStringLiteral("mouth shape '%1'")

@@ -116,8 +116,12 @@ QString DescribeCharacter(const engine::CharacterData& character, const QString&
         lines.append(AnimationLine(character, animation));
     }
     lines.append(QStringLiteral("states: ") + StatesLine(character));
-    lines.append(QStringLiteral("mouth shapes: %1").arg(engine::kMouthShapeCount));
-    for (size_t i = 0; i < character.mouths.size(); ++i) {
+    if (!engine::HasMouths(character)) {
+        lines.append(QStringLiteral("mouth shapes: none (speaks without lip sync)"));
+    } else {
+        lines.append(QStringLiteral("mouth shapes: %1").arg(engine::kMouthShapeCount));
+    }
+    for (size_t i = 0; engine::HasMouths(character) && i < character.mouths.size(); ++i) {
         const engine::MouthOverlay& mouth = character.mouths[i];
         lines.append(QStringLiteral("  %1  %2 at %3, %4")
                          .arg(Key(engine::kMouthShapeKeys[i]), -17)

@@ -86,7 +86,7 @@ void Performer::PollSpeech() {
         shown_length_ = length;
         view_.ShowBalloon(speech_kind_, text.left(length));
     }
-    if (speech_kind_ == BalloonKind::Speech && speech_animation_) {
+    if (speech_kind_ == BalloonKind::Speech && speech_animation_ && HasMouths(data_)) {
         std::optional<MouthShape> mouth;
         for (const MouthMark& mark : utterance_.mouths) {
             if (mark.at_ms > position_ms)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -91,7 +92,13 @@ struct CharacterData {
     std::vector<Frame> frames;
     std::vector<Animation> animations;  // in the file's order
     StateAnimations states;
-    std::array<MouthOverlay, kMouthShapeCount> mouths;
+    std::array<MouthOverlay, kMouthShapeCount> mouths;  // all nine, or none (no pictures)
 };
+
+// A character without mouth pictures speaks with its speaking animation alone, without lip sync.
+inline bool HasMouths(const CharacterData& character) {
+    return std::any_of(character.mouths.begin(), character.mouths.end(),
+                       [](const MouthOverlay& mouth) { return !mouth.image.isNull(); });
+}
 
 }  // namespace quenmor::engine

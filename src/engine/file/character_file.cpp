@@ -358,7 +358,8 @@ CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display
         const QString& name = manifest.frame_images[i];
         CheckFits(decoder.Add(name, who), frame.offset, character.frame_size, file, who, name);
     }
-    for (size_t i = 0; i < character.mouths.size(); ++i) {
+    const bool has_mouths = !manifest.mouth_images[0].isEmpty();
+    for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
         const MouthOverlay& mouth = character.mouths[i];
         const QString who =
             QStringLiteral("mouth shape '%1'")
@@ -371,7 +372,7 @@ CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display
     for (size_t i = 0; i < character.frames.size(); ++i) {
         character.frames[i].image = decoder.Picture(manifest.frame_images[i]);
     }
-    for (size_t i = 0; i < character.mouths.size(); ++i) {
+    for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
         character.mouths[i].image = decoder.Picture(manifest.mouth_images[i]);
     }
     return std::move(manifest.character);

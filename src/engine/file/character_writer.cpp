@@ -69,7 +69,7 @@ std::vector<ArchiveEntry> PackCharacter(const CharacterData& character) {
             QStringLiteral("frame %1").arg(i)));
     }
     std::array<QString, kMouthShapeCount> mouth_images;
-    for (size_t i = 0; i < character.mouths.size(); ++i) {
+    for (size_t i = 0; HasMouths(character) && i < character.mouths.size(); ++i) {
         const QString key = QString::fromLatin1(kMouthShapeKeys[i].data(),
                                                 static_cast<qsizetype>(kMouthShapeKeys[i].size()));
         mouth_images[i] =

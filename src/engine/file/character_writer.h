@@ -19,7 +19,8 @@ struct ArchiveEntry {
 };
 
 // The entries of a character file for `character`: the stored `mimetype`, the manifest
-// `character.json`, then one stored PNG per distinct frame picture and one per mouth shape.
+// `character.json`, then one stored PNG per distinct frame picture and one per mouth shape
+// (none for a character without mouths, see HasMouths).
 // Throws service::ServiceError if a picture cannot be encoded.
 std::vector<ArchiveEntry> PackCharacter(const CharacterData& character);
 

@@ -208,7 +208,11 @@ void ReadStates(const JsonFields& root, const Names& names, StateAnimations& sta
     }
 }
 
+// The mouths may be left out (a character without lip sync); if they are there, all nine are.
 void ReadMouths(const JsonFields& root, const QSize& frame_size, Manifest& manifest) {
+    if (!root.Has(QStringLiteral("mouths"))) {
+        return;
+    }
     const JsonFields fields = root.Object(QStringLiteral("mouths"));
     for (int i = 0; i < kMouthShapeCount; ++i) {
         const QString key = Key(kMouthShapeKeys[static_cast<size_t>(i)]);

@@ -14,7 +14,7 @@ namespace quenmor::engine {
 struct Manifest {
     CharacterData character;            // frames and mouths without their pictures yet
     std::vector<QString> frame_images;  // entry name per frame
-    std::array<QString, kMouthShapeCount> mouth_images;  // entry name per mouth shape
+    std::array<QString, kMouthShapeCount> mouth_images;  // entry name per mouth shape, or all empty
 };
 
 // Parses and checks the manifest: every field present and in range, every reference (frame index,

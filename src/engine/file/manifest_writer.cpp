@@ -111,7 +111,7 @@ QByteArray WriteManifest(const CharacterData& character, const std::vector<QStri
                                   {QStringLiteral("x"), mouth.place.x()},
                                   {QStringLiteral("y"), mouth.place.y()}});
     }
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format_version"), character.format_version},
         {QStringLiteral("name"), character.name},
         {QStringLiteral("description"), character.description},
@@ -123,8 +123,10 @@ QByteArray WriteManifest(const CharacterData& character, const std::vector<QStri
         {QStringLiteral("frames"), frames},
         {QStringLiteral("animations"), animations},
         {QStringLiteral("states"), StatesJson(character.states, character.animations)},
-        {QStringLiteral("mouths"), mouths},
     };
+    if (!mouth_images[0].isEmpty()) {
+        root.insert(QStringLiteral("mouths"), mouths);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -11,7 +11,8 @@
 namespace quenmor::engine {
 
 // The manifest of `character`, whose frame pictures lie in the entries `frame_images` (one per
-// frame) and mouth pictures in `mouth_images`. Indented JSON, so a person can read it.
+// frame) and mouth pictures in `mouth_images` (all empty: the manifest has no `mouths`). Indented
+// JSON, so a person can read it.
 QByteArray WriteManifest(const CharacterData& character, const std::vector<QString>& frame_images,
                          const std::array<QString, kMouthShapeCount>& mouth_images);
 

@@ -244,6 +244,25 @@ TEST_F(VoicedPerformerTest, SpeechFollowsTheVoiceWordsAndMouth) {
     EXPECT_EQ(clock_.pending(), 1u);  // only the next idle
 }
 
+TEST_F(VoicedPerformerTest, ACharacterWithoutMouthsSpeaksWithItsAnimationAlone) {
+    Application();
+    data_.mouths = {};
+    player_.started = player_.stopped = false;
+    ShowNow();
+    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(player_.started);
+    EXPECT_EQ(view_.balloon.value_or(""), "hello");
+    ASSERT_FALSE(view_.frames.empty());
+    EXPECT_EQ(view_.frames.back(), 3);  // the talking animation's frame
+    EXPECT_FALSE(view_.mouth);
+
+    player_.position = 600;
+    clock_.Advance(Performer::kSpeechPollMs);
+    EXPECT_EQ(speak->status(), Status::Done);
+    EXPECT_FALSE(view_.mouth);
+}
+
 TEST_F(VoicedPerformerTest, AVoiceAnsweringAfterTheQueueIsGoneIsIgnored) {
     Application();
     auto performer =

@@ -256,6 +256,10 @@ const BrokenFile kBrokenFiles[] = {
          });
      },
      "mouth shape 'puckered' is missing"},
+    // Mouths may be left out, but not half given.
+    {"mouths empty",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) { m["mouths"] = QJsonObject(); }); },
+     "mouth shape 'closed' is missing"},
 };
 
 class BrokenFileTest : public ::testing::TestWithParam<BrokenFile> {};

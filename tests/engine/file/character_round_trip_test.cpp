@@ -90,5 +90,19 @@ TEST(CharacterRoundTripTest, AnEmptyAnimationListIsAllowed) {
     EXPECT_TRUE(read.states.idling.empty());
 }
 
+TEST(CharacterRoundTripTest, ACharacterWithoutMouthsHasNoMouthEntries) {
+    CharacterData written = SmallCharacter();
+    written.mouths = {};
+    const std::vector<ArchiveEntry> entries = PackCharacter(written);
+    for (const ArchiveEntry& entry : entries) {
+        EXPECT_FALSE(entry.name.startsWith(QStringLiteral("mouths/"))) << entry.name.toStdString();
+    }
+    EXPECT_FALSE(entries[1].bytes.contains("\"mouths\""));
+    const CharacterData read = WriteAndRead(written);
+    EXPECT_FALSE(HasMouths(read));
+    EXPECT_EQ(read.animations.size(), written.animations.size());
+    EXPECT_TRUE(HasMouths(WriteAndRead(SmallCharacter())));
+}
+
 }  // namespace
 }  // namespace quenmor::engine::testing
