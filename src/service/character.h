@@ -1,15 +1,20 @@
 // One loaded character: its requests, its properties and its commands.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 #include "service/commands.h"
+#include "service/event.h"
 #include "service/request.h"
 
 namespace quenmor::service {
+
+// The mouse button of a click on a character; the numbers are the ones the bus carries.
+enum class MouseButton : uint32_t { Left = 1, Middle = 2, Right = 3 };
 
 // Positions and sizes are screen pixels. Request-making calls append to the character's queue and
 // return at once; property puts take effect at once. Every call may throw ServiceError.
@@ -35,6 +40,9 @@ class Character {
     virtual RequestHandle Play(const QString& animation) = 0;
     // Glides to `x`, `y` (the window's top-left corner) in `speed` milliseconds; 0 jumps there.
     virtual RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) = 0;
+    // Ends the running request and drops the waiting ones; each of them ends Cancelled. The
+    // character stays where it is, shown or hidden as it is then.
+    virtual void Stop() = 0;
 
     virtual int16_t Left() const = 0;
     virtual void SetLeft(int16_t left) = 0;
@@ -48,6 +56,9 @@ class Character {
     // The frame size of the character's file; Height and Width accept them back.
     virtual int16_t OriginalHeight() const = 0;
     virtual int16_t OriginalWidth() const = 0;
+    // Whether the character is on the desktop: true from the start of a Show, false once a Hide
+    // has ended.
+    virtual bool Visible() const = 0;
 
     // Opens the character's pop-up menu at screen point `x`, `y`; true when it opened.
     virtual bool ShowPopupMenu(int16_t x, int16_t y) = 0;
@@ -66,6 +77,28 @@ class Character {
     // The names of the character's animations, in the order of its file.
     virtual QStringList AnimationNames() const = 0;
     virtual service::Commands& Commands() = 0;
+
+    // Events are raised on the window's thread from its event loop, never from inside a call to
+    // the character, so handlers may call it and even unload it; an event may so come after the
+    // state it tells of has changed again.
+    //
+    // A request of this character began to run; and one ended (done, failed or cancelled). Each
+    // request starts at most once and ends once; one cancelled before it ran ends without
+    // starting. Both come after the call that made the request has returned, even for one that had
+    // nothing to do and ended at once.
+    virtual Event<const Request&>& RequestStarted() = 0;
+    virtual Event<const Request&>& RequestFinished() = 0;
+    // The user pressed `button` on the character at screen point `at`. A press of the left button
+    // may go on to become a drag.
+    virtual Event<QPoint, MouseButton>& Clicked() = 0;
+    // The user let go of the character after dragging it; it now stands with its top-left at the
+    // point given.
+    virtual Event<QPoint>& DragFinished() = 0;
+    // The character's window now stands with its top-left at the point given, whoever moved it (a
+    // MoveTo, a put of Left or Top, a drag, the window manager).
+    virtual Event<QPoint>& Moved() = 0;
+    // Visible changed to the value given.
+    virtual Event<bool>& VisibleChanged() = 0;
 };
 
 }  // namespace quenmor::service

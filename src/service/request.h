@@ -1,6 +1,8 @@
 // The handle a request-making call returns; callers may drop it at once.
 #pragma once
 
+#include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace quenmor::service {
@@ -13,6 +15,10 @@ class Request {
 
     virtual ~Request() = default;
     virtual Status status() const = 0;
+    // The request's number: unique among the requests of one character control, never 0.
+    virtual uint32_t id() const = 0;
+    // Why the request failed, fit to show a user; empty unless the status is Failed.
+    virtual QString message() const = 0;
 };
 
 using RequestHandle = std::shared_ptr<Request>;

@@ -10,6 +10,9 @@ class UserInput {
     virtual ~UserInput() = default;
     // The chosen command's name, as it was registered; may be read any number of times.
     virtual QString Name() const = 0;
+    // The identifier the command's character is loaded under, so that a host of many characters
+    // knows whose command it was.
+    virtual QString CharacterID() const = 0;
 };
 
 }  // namespace quenmor::service

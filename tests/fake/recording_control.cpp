@@ -37,7 +37,14 @@ namespace {
 
 class FakeRequest : public service::Request {
   public:
+    FakeRequest() : id_(++last_id_) {}
     Status status() const override { return Status::Done; }
+    uint32_t id() const override { return id_; }
+    QString message() const override { return QString(); }
+
+  private:
+    static inline uint32_t last_id_ = 0;
+    uint32_t id_ = 0;
 };
 
 RequestHandle NewRequest() {
@@ -46,11 +53,14 @@ RequestHandle NewRequest() {
 
 class FakeUserInput : public service::UserInput {
   public:
-    explicit FakeUserInput(QString name) : name_(std::move(name)) {}
+    FakeUserInput(QString name, QString character_id)
+        : name_(std::move(name)), character_id_(std::move(character_id)) {}
     QString Name() const override { return name_; }
+    QString CharacterID() const override { return character_id_; }
 
   private:
     QString name_;
+    QString character_id_;
 };
 
 }  // namespace
@@ -127,6 +137,7 @@ class FakeCharacter : public service::Character {
         state_->top = y;
         return NewRequest();
     }
+    void Stop() override { Log("Stop", {}); }
     int16_t Left() const override { return Get("Left", state_->left); }
     void SetLeft(int16_t left) override { Put("SetLeft", state_->left, left); }
     int16_t Top() const override { return Get("Top", state_->top); }
@@ -140,6 +151,10 @@ class FakeCharacter : public service::Character {
     }
     int16_t OriginalWidth() const override {
         return Get("OriginalWidth", state_->setup.original_width);
+    }
+    bool Visible() const override {
+        Log("Visible", {});
+        return state_->visible;
     }
     bool ShowPopupMenu(int16_t x, int16_t y) override {
         Log("ShowPopupMenu", {QString::number(x), QString::number(y)});
@@ -177,6 +192,12 @@ class FakeCharacter : public service::Character {
         Log("Commands", {});
         return commands_;
     }
+    service::Event<const service::Request&>& RequestStarted() override { return started_; }
+    service::Event<const service::Request&>& RequestFinished() override { return finished_; }
+    service::Event<QPoint, service::MouseButton>& Clicked() override { return clicked_; }
+    service::Event<QPoint>& DragFinished() override { return drag_finished_; }
+    service::Event<QPoint>& Moved() override { return moved_; }
+    service::Event<bool>& VisibleChanged() override { return visible_changed_; }
 
   private:
     void Log(const char* operation, const QStringList& arguments) const {
@@ -194,6 +215,12 @@ class FakeCharacter : public service::Character {
     RecordingControl& control_;
     std::shared_ptr<FakeCharacterState> state_;
     FakeCommands commands_;
+    service::Event<const service::Request&> started_;
+    service::Event<const service::Request&> finished_;
+    service::Event<QPoint, service::MouseButton> clicked_;
+    service::Event<QPoint> drag_finished_;
+    service::Event<QPoint> moved_;
+    service::Event<bool> visible_changed_;
 };
 
 class RecordingControl::FakeCharacters : public service::Characters {
@@ -213,6 +240,7 @@ class RecordingControl::FakeCharacters : public service::Characters {
         state->height = state->setup.original_height;
         state->width = state->setup.original_width;
         loaded_[id] = state;
+        objects_[id] = std::make_shared<FakeCharacter>(control_, state);
         return NewRequest();
     }
 
@@ -220,6 +248,7 @@ class RecordingControl::FakeCharacters : public service::Characters {
         control_.Log(QStringLiteral("Unload"), {Quoted(id)});
         if (!loaded_.erase(id))
             throw NotLoaded(id);
+        objects_.erase(id);
     }
 
     std::shared_ptr<service::Character> Character(const QString& id) override {
@@ -241,14 +270,16 @@ class RecordingControl::FakeCharacters : public service::Characters {
 
     std::shared_ptr<service::Character> Find(const QString& operation, const QString& id) {
         control_.Log(operation, {Quoted(id)});
-        const auto it = loaded_.find(id);
-        if (it == loaded_.end())
+        const auto it = objects_.find(id);
+        if (it == objects_.end())
             throw NotLoaded(id);
-        return std::make_shared<FakeCharacter>(control_, it->second);
+        return it->second;
     }
 
     RecordingControl& control_;
     std::map<QString, std::shared_ptr<FakeCharacterState>> loaded_;
+    // One object per loaded character, so that handlers connected to its events stay connected.
+    std::map<QString, std::shared_ptr<FakeCharacter>> objects_;
 };
 
 RecordingControl::RecordingControl() : characters_(std::make_unique<FakeCharacters>(*this)) {}
@@ -281,8 +312,8 @@ FakeCharacterState* RecordingControl::State(const QString& id) {
     return characters_->State(id);
 }
 
-void RecordingControl::RaiseCommand(const QString& name) {
-    command_.Raise(FakeUserInput(name));
+void RecordingControl::RaiseCommand(const QString& name, const QString& character_id) {
+    command_.Raise(FakeUserInput(name, character_id));
 }
 
 service::Characters& RecordingControl::Characters() {

@@ -80,8 +80,10 @@ class RecordingControl : public service::CharacterControl {
     // test can change the window between two calls of one action.
     void AfterCall(const QString& operation, std::function<void()> hook);
 
-    // Raises the Command event as if the user chose the command `name`.
-    void RaiseCommand(const QString& name);
+    // Raises the Command event as if the user chose the command `name` of the character loaded as
+    // `character_id`. The fake's characters raise none of their own events; a test raises them
+    // through the character (the same object for one identifier until it is unloaded).
+    void RaiseCommand(const QString& name, const QString& character_id = QString());
 
     service::Characters& Characters() override;
     service::Event<const service::UserInput&>& Command() override { return command_; }

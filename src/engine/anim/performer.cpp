@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <vector>
 
 namespace quenmor::engine {
 namespace {
@@ -42,12 +43,26 @@ service::RequestHandle Performer::Enqueue(Job job) {
 void Performer::CancelAll() {
     StopIdle();
     StopActivity();
+    std::vector<std::shared_ptr<QueuedRequest>> cancelled;
     if (current_)
-        current_->set_status(Status::Cancelled);
+        cancelled.push_back(std::move(current_));
     current_.reset();
     for (Entry& entry : queue_)
-        entry.request->set_status(Status::Cancelled);
+        cancelled.push_back(std::move(entry.request));
     queue_.clear();
+    for (const auto& request : cancelled) {
+        request->set_status(Status::Cancelled);
+        if (on_finished)
+            on_finished(request);
+    }
+}
+
+void Performer::Stop() {
+    CancelAll();
+    if (view_.visibility() == Visibility::Shown) {
+        HoldRest();
+        ScheduleIdle();
+    }
 }
 
 void Performer::Pump() {
@@ -59,6 +74,8 @@ void Performer::Pump() {
         queue_.pop_front();
         current_ = entry.request;
         current_->set_status(Status::Running);
+        if (on_started)
+            on_started(current_);
         Begin(entry.job);
     }
     pumping_ = false;
@@ -87,8 +104,11 @@ void Performer::Begin(const Job& job) {
 void Performer::Finish(Status status) {
     if (!current_)
         return;
-    current_->set_status(status);
+    const std::shared_ptr<QueuedRequest> ended = std::move(current_);
     current_.reset();
+    ended->set_status(status);
+    if (on_finished)
+        on_finished(ended);
     Pump();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,9 +41,16 @@ class Performer {
     service::RequestHandle Enqueue(Job job);
     // Cancels the running and all waiting requests and stops every timer, balloon and sound.
     void CancelAll();
+    // Cancels as CancelAll, then a shown character stands at rest and idles again.
+    void Stop();
 
     std::size_t waiting() const { return queue_.size(); }
     bool busy() const { return current_ != nullptr; }
+
+    // Told when a request begins to run and when one ends (its status final then), the cancelled
+    // ones included. They must not call the performer back; the character queues them.
+    std::function<void(const std::shared_ptr<QueuedRequest>&)> on_started;
+    std::function<void(const std::shared_ptr<QueuedRequest>&)> on_finished;
 
     // Idle pauses, in milliseconds, chosen at random between these.
     static constexpr int kIdleDelayMinMs = 8000;

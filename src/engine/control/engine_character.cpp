@@ -1,6 +1,7 @@
 // One loaded character of the engine: its queue, its stage, its properties and commands.
 #include "engine/control/engine_character.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <cmath>
 
@@ -14,6 +15,19 @@ using service::ServiceError;
 
 Pace PaceOf(std::optional<double> fast) {
     return fast && *fast != 0.0 ? Pace::Instant : Pace::Animated;
+}
+
+std::optional<service::MouseButton> ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return service::MouseButton::Left;
+        case Qt::MiddleButton:
+            return service::MouseButton::Middle;
+        case Qt::RightButton:
+            return service::MouseButton::Right;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -37,6 +51,7 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
         if (auto_popup_menu_)
             ShowPopupMenu(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
     };
+    ConnectEvents();
     listener_ = parts.listener;
     if (listener_ && stage_->window()) {
         tip_ = new ListeningTip(stage_->window());
@@ -53,6 +68,42 @@ EngineCharacter::~EngineCharacter() {
     Unload();
 }
 
+void EngineCharacter::ConnectEvents() {
+    performer_->on_started = [this](const std::shared_ptr<QueuedRequest>& request) {
+        Post([request](EngineCharacter& self) { self.started_.Raise(*request); });
+    };
+    performer_->on_finished = [this](const std::shared_ptr<QueuedRequest>& request) {
+        Post([request](EngineCharacter& self) { self.finished_.Raise(*request); });
+    };
+    stage_->on_visibility_changed = [this](Visibility visibility) {
+        const bool visible = visibility == Visibility::Shown;
+        Post([visible](EngineCharacter& self) { self.visible_changed_.Raise(visible); });
+    };
+    CharacterWindow* window = stage_->window();
+    if (!window)
+        return;
+    window->on_moved = [this](QPoint top_left) {
+        Post([top_left](EngineCharacter& self) { self.moved_.Raise(top_left); });
+    };
+    window->on_drag_finished = [this](QPoint top_left) {
+        Post([top_left](EngineCharacter& self) { self.drag_finished_.Raise(top_left); });
+    };
+    window->on_pressed = [this](QPoint at, Qt::MouseButton button) {
+        if (const auto pressed = ButtonOf(button))
+            Post([at, pressed](EngineCharacter& self) { self.clicked_.Raise(at, *pressed); });
+    };
+}
+
+void EngineCharacter::Post(std::function<void(EngineCharacter& self)> raise) {
+    // Nothing is raised for a character being destroyed: nobody holds it to hear it.
+    std::shared_ptr<EngineCharacter> self = weak_from_this().lock();
+    if (!self || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = std::move(self), raise = std::move(raise)] { raise(*self); }, Qt::QueuedConnection);
+}
+
 void EngineCharacter::Unload() {
     if (!stage_)
         return;
@@ -66,6 +117,12 @@ void EngineCharacter::Unload() {
         tip_->hide();
     stage_->SetVisibility(Visibility::Hidden);
     performer_.reset();  // cancels the running and the waiting requests
+    stage_->on_visibility_changed = nullptr;
+    if (CharacterWindow* window = stage_->window()) {
+        window->on_moved = nullptr;
+        window->on_drag_finished = nullptr;
+        window->on_pressed = nullptr;
+    }
     stage_.reset();
 }
 
@@ -155,6 +212,11 @@ service::RequestHandle EngineCharacter::MoveTo(int16_t x, int16_t y, std::option
     return Enqueue(MoveJob{QPoint(x, y), duration_ms});
 }
 
+void EngineCharacter::Stop() {
+    CheckLoaded();
+    performer_->Stop();
+}
+
 int16_t EngineCharacter::Left() const {
     CheckLoaded();
     return static_cast<int16_t>(stage_->place().x());
@@ -213,6 +275,11 @@ int16_t EngineCharacter::OriginalHeight() const {
 int16_t EngineCharacter::OriginalWidth() const {
     CheckLoaded();
     return static_cast<int16_t>(data_->frame_size.width());
+}
+
+bool EngineCharacter::Visible() const {
+    CheckLoaded();
+    return stage_->visibility() == Visibility::Shown;
 }
 
 bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {

@@ -42,6 +42,7 @@ class EngineCharacter final : public service::Character,
     service::RequestHandle Think(const QString& text) override;
     service::RequestHandle Play(const QString& animation) override;
     service::RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) override;
+    void Stop() override;
 
     int16_t Left() const override;
     void SetLeft(int16_t left) override;
@@ -53,6 +54,7 @@ class EngineCharacter final : public service::Character,
     void SetWidth(int16_t width) override;
     int16_t OriginalHeight() const override;
     int16_t OriginalWidth() const override;
+    bool Visible() const override;
 
     bool ShowPopupMenu(int16_t x, int16_t y) override;
     bool AutoPopupMenu() const override;
@@ -65,6 +67,13 @@ class EngineCharacter final : public service::Character,
 
     QStringList AnimationNames() const override;
     service::Commands& Commands() override;
+
+    service::Event<const service::Request&>& RequestStarted() override { return started_; }
+    service::Event<const service::Request&>& RequestFinished() override { return finished_; }
+    service::Event<QPoint, service::MouseButton>& Clicked() override { return clicked_; }
+    service::Event<QPoint>& DragFinished() override { return drag_finished_; }
+    service::Event<QPoint>& Moved() override { return moved_; }
+    service::Event<bool>& VisibleChanged() override { return visible_changed_; }
 
     // For the program and its tests: the character's stage and queue (null once unloaded).
     CharacterStage* stage() const { return stage_.get(); }
@@ -87,6 +96,9 @@ class EngineCharacter final : public service::Character,
     QString ChooseAlternative(const QString& text) const;
     int16_t CheckedSide(int16_t size, const char* what) const;
     void ShowHearing(const Hearing& hearing);
+    void ConnectEvents();
+    // Raises an event from the event loop; the character stays alive until it has been raised.
+    void Post(std::function<void(EngineCharacter& self)> raise);
 
     QString id_;
     std::shared_ptr<const CharacterData> data_;
@@ -105,6 +117,13 @@ class EngineCharacter final : public service::Character,
     bool auto_popup_menu_ = true;
     int32_t language_ = 1033;
     QString tts_mode_;
+
+    service::Event<const service::Request&> started_;
+    service::Event<const service::Request&> finished_;
+    service::Event<QPoint, service::MouseButton> clicked_;
+    service::Event<QPoint> drag_finished_;
+    service::Event<QPoint> moved_;
+    service::Event<bool> visible_changed_;
 };
 
 }  // namespace quenmor::engine

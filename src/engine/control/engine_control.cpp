@@ -14,10 +14,13 @@ using service::ServiceError;
 
 class ChosenCommand final : public service::UserInput {
   public:
-    explicit ChosenCommand(QString name) : name_(std::move(name)) {}
+    ChosenCommand(QString character_id, QString name)
+        : character_id_(std::move(character_id)), name_(std::move(name)) {}
     QString Name() const override { return name_; }
+    QString CharacterID() const override { return character_id_; }
 
   private:
+    QString character_id_;
     QString name_;
 };
 
@@ -59,9 +62,9 @@ service::RequestHandle EngineControl::Load(const QString& id,
     CheckCharacter(data, path);
     const std::weak_ptr<EngineControl*> weak = self_;
     auto character = std::make_shared<EngineCharacter>(
-        id, std::move(data), parts_, *clock_, [weak](const QString& name) {
+        id, std::move(data), parts_, *clock_, [weak, id](const QString& name) {
             if (const auto self = weak.lock(); self && *self)
-                (*self)->RaiseCommand(name);
+                (*self)->RaiseCommand(id, name);
         });
     characters_.emplace_back(id, std::move(character));
     return std::make_shared<QueuedRequest>(service::Request::Status::Done);
@@ -106,8 +109,8 @@ QStringList EngineControl::ids() const {
     return list;
 }
 
-void EngineControl::RaiseCommand(const QString& name) {
-    const ChosenCommand input(name);
+void EngineControl::RaiseCommand(const QString& character_id, const QString& name) {
+    const ChosenCommand input(character_id, name);
     command_.Raise(input);
 }
 

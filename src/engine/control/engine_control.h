@@ -42,7 +42,7 @@ class EngineControl final : public service::CharacterControl, public service::Ch
 
   private:
     std::shared_ptr<EngineCharacter> Loaded(const QString& id) const;
-    void RaiseCommand(const QString& name);
+    void RaiseCommand(const QString& character_id, const QString& name);
 
     EngineParts parts_;
     std::unique_ptr<QtClock> own_clock_;

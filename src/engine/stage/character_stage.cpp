@@ -36,6 +36,9 @@ CharacterStage::~CharacterStage() {
     if (window_) {
         window_->on_dragged = nullptr;
         window_->on_context_menu = nullptr;
+        window_->on_drag_finished = nullptr;
+        window_->on_moved = nullptr;
+        window_->on_pressed = nullptr;
         window_->hide();
         if (balloon_)
             balloon_->hide();
@@ -44,7 +47,10 @@ CharacterStage::~CharacterStage() {
 }
 
 void CharacterStage::SetVisibility(Visibility visibility) {
+    const bool changed = visibility != visibility_;
     visibility_ = visibility;
+    if (changed && on_visibility_changed)
+        on_visibility_changed(visibility);
     if (!window_)
         return;
     if (visibility == Visibility::Shown) {

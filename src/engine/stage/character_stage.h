@@ -43,6 +43,8 @@ class CharacterStage final : public CharacterView {
 
     // A right-click asked for the pop-up menu at a screen point.
     std::function<void(QPoint at)> on_context_menu;
+    // Shown or hidden, told when it changes.
+    std::function<void(Visibility visibility)> on_visibility_changed;
 
   private:
     void PlaceBalloon();

@@ -46,6 +46,8 @@ void CharacterWindow::SetPlace(QPoint top_left) {
         return;
     place_ = top_left;
     move(place_);
+    if (on_moved)
+        on_moved(place_);
 }
 
 void CharacterWindow::SetCompositing(Compositing compositing) {
@@ -93,8 +95,11 @@ void CharacterWindow::paintEvent(QPaintEvent* /*event*/) {
 
 void CharacterWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->globalPosition().toPoint();
+    if (on_pressed)
+        on_pressed(at, event->button());
     if (event->button() == Qt::LeftButton) {
         drag_offset_ = at - place_;
+        dragged_ = false;
     } else if (event->button() == Qt::RightButton) {
         if (on_context_menu)
             on_context_menu(at);
@@ -109,14 +114,19 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!drag_offset_ || !(event->buttons() & Qt::LeftButton))
         return;
     SetPlace(event->globalPosition().toPoint() - *drag_offset_);
+    dragged_ = true;
     if (on_dragged)
         on_dragged(place_);
     event->accept();
 }
 
 void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         drag_offset_.reset();
+        if (dragged_ && on_drag_finished)
+            on_drag_finished(place_);
+        dragged_ = false;
+    }
     if (event->button() == Qt::MiddleButton && on_middle_button)
         on_middle_button(Press::Up);
     event->accept();

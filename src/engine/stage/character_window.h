@@ -44,6 +44,12 @@ class CharacterWindow final : public QWidget {
 
     // The user dragged the window to a new place.
     std::function<void(QPoint top_left)> on_dragged;
+    // The user let go of the window after dragging it.
+    std::function<void(QPoint top_left)> on_drag_finished;
+    // The window's top-left changed, whoever moved it.
+    std::function<void(QPoint top_left)> on_moved;
+    // The user pressed a mouse button on the character at a screen point.
+    std::function<void(QPoint at, Qt::MouseButton button)> on_pressed;
     // The user right-clicked at a screen point.
     std::function<void(QPoint at)> on_context_menu;
     // The user pressed (Down) or let go of (Up) the middle button on the character: hold to listen.
@@ -70,6 +76,7 @@ class CharacterWindow final : public QWidget {
     QImage picture_;
     QRegion shape_;
     std::optional<QPoint> drag_offset_;
+    bool dragged_ = false;
 };
 
 }  // namespace quenmor::engine
