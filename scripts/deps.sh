@@ -13,6 +13,8 @@ packages=(
   # end-to-end tests
   xvfb xauth openbox xcompmgr xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  # bus tests: a private session bus, and the command-line bus tools
+  dbus-daemon dbus-bin libglib2.0-bin
   # package checks
   desktop-file-utils appstream lintian dpkg-dev
 )

@@ -1,0 +1,283 @@
+// One client's character as the bus sees it: its calls checked against the limits, its events
+// turned into signals to its owner.
+#include "bus/bus_character.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "bus/bus_error.h"
+#include "service/service_error.h"
+
+namespace quenmor::bus {
+namespace {
+
+using service::Character;
+using service::ServiceError;
+
+// A contract call whose failure is the caller's: a ServiceError becomes InvalidArgument with the
+// same message.
+template <typename Call>
+auto Checked(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const BusError&) {
+        throw;
+    } catch (const ServiceError& error) {
+        throw BusError(ErrorKind::InvalidArgument, error.message());
+    } catch (const std::exception& error) {
+        throw BusError(ErrorKind::Failed, QString::fromUtf8(error.what()));
+    }
+}
+
+int16_t Coordinate(int value) {
+    return static_cast<int16_t>(std::clamp(value, int{std::numeric_limits<int16_t>::min()},
+                                           int{std::numeric_limits<int16_t>::max()}));
+}
+
+QString StatusName(service::Request::Status status) {
+    switch (status) {
+        case service::Request::Status::Failed:
+            return QStringLiteral("failed");
+        case service::Request::Status::Cancelled:
+            return QStringLiteral("cancelled");
+        default:
+            return QStringLiteral("done");
+    }
+}
+
+struct PropertyRow {
+    const char* name;
+    QMetaType type;
+    std::function<QVariant(const Character&)> get;
+    std::function<void(Character&, const QVariant&)> put;  // empty: read only
+};
+
+template <typename Value>
+QVariant Wrap(Value value) {
+    return QVariant::fromValue(value);
+}
+
+const std::vector<PropertyRow>& PropertyTable() {
+    static const std::vector<PropertyRow> table = {
+        {"Name", QMetaType::fromType<QString>(), [](const Character& c) { return Wrap(c.Name()); },
+         nullptr},
+        {"Left", QMetaType::fromType<short>(), [](const Character& c) { return Wrap(c.Left()); },
+         [](Character& c, const QVariant& v) { c.SetLeft(v.value<short>()); }},
+        {"Top", QMetaType::fromType<short>(), [](const Character& c) { return Wrap(c.Top()); },
+         [](Character& c, const QVariant& v) { c.SetTop(v.value<short>()); }},
+        {"Width", QMetaType::fromType<short>(), [](const Character& c) { return Wrap(c.Width()); },
+         [](Character& c, const QVariant& v) { c.SetWidth(v.value<short>()); }},
+        {"Height", QMetaType::fromType<short>(),
+         [](const Character& c) { return Wrap(c.Height()); },
+         [](Character& c, const QVariant& v) { c.SetHeight(v.value<short>()); }},
+        {"OriginalWidth", QMetaType::fromType<short>(),
+         [](const Character& c) { return Wrap(c.OriginalWidth()); }, nullptr},
+        {"OriginalHeight", QMetaType::fromType<short>(),
+         [](const Character& c) { return Wrap(c.OriginalHeight()); }, nullptr},
+        {"Visible", QMetaType::fromType<bool>(),
+         [](const Character& c) { return Wrap(c.Visible()); }, nullptr},
+        {"LanguageID", QMetaType::fromType<int>(),
+         [](const Character& c) { return Wrap(c.LanguageID()); },
+         [](Character& c, const QVariant& v) { c.SetLanguageID(v.value<int>()); }},
+        {"TTSModeID", QMetaType::fromType<QString>(),
+         [](const Character& c) { return Wrap(c.TTSModeID()); },
+         [](Character& c, const QVariant& v) { c.SetTTSModeID(v.toString()); }},
+        {"AutoPopupMenu", QMetaType::fromType<bool>(),
+         [](const Character& c) { return Wrap(c.AutoPopupMenu()); },
+         [](Character& c, const QVariant& v) { c.SetAutoPopupMenu(v.toBool()); }},
+        {"AnimationNames", QMetaType::fromType<QStringList>(),
+         [](const Character& c) { return Wrap(c.AnimationNames()); }, nullptr},
+    };
+    return table;
+}
+
+void CheckInterface(const QString& interface) {
+    if (!interface.isEmpty() && interface != QLatin1String(kCharacterInterface))
+        throw BusError(ErrorKind::InvalidArgument,
+                       QStringLiteral("a character has no interface '%1'").arg(interface));
+}
+
+const PropertyRow& FindProperty(const QString& interface, const QString& name) {
+    CheckInterface(interface);
+    for (const PropertyRow& row : PropertyTable())
+        if (name == QLatin1String(row.name))
+            return row;
+    throw BusError(ErrorKind::InvalidArgument,
+                   QStringLiteral("a character has no property '%1'").arg(name));
+}
+
+}  // namespace
+
+void CheckTextSize(const QStringList& texts, int limit_bytes) {
+    qsizetype bytes = 0;
+    for (const QString& text : texts) {
+        // Every UTF-16 unit is at least one byte of UTF-8: a text longer than that is not
+        // converted at all.
+        bytes += text.size() > limit_bytes ? text.size() : text.toUtf8().size();
+        if (bytes > limit_bytes)
+            throw BusError(
+                ErrorKind::LimitReached,
+                QStringLiteral("a call can carry at most %1 bytes of text").arg(limit_bytes));
+    }
+}
+
+BusCharacter::BusCharacter(Identity identity, std::shared_ptr<service::Character> character,
+                           BusHost& host, const BusLimits& limits)
+    : identity_(std::move(identity)),
+      character_(std::move(character)),
+      host_(host),
+      limits_(limits) {}
+
+void BusCharacter::ConnectEvents() {
+    const std::weak_ptr<BusCharacter> weak = weak_from_this();
+    character_->RequestStarted().Connect([weak](const service::Request& request) {
+        if (const auto self = weak.lock())
+            self->SendSignal(QStringLiteral("RequestStarted"), {Wrap(request.id())});
+    });
+    character_->RequestFinished().Connect([weak](const service::Request& request) {
+        if (const auto self = weak.lock()) {
+            self->unfinished_.erase(request.id());
+            self->SendSignal(
+                QStringLiteral("RequestFinished"),
+                {Wrap(request.id()), Wrap(StatusName(request.status())), Wrap(request.message())});
+        }
+    });
+    character_->Clicked().Connect([weak](QPoint at, service::MouseButton button) {
+        if (const auto self = weak.lock())
+            self->SendSignal(QStringLiteral("Clicked"),
+                             {Wrap(Coordinate(at.x())), Wrap(Coordinate(at.y())),
+                              Wrap(static_cast<uint32_t>(button))});
+    });
+    character_->DragFinished().Connect([weak](QPoint top_left) {
+        if (const auto self = weak.lock())
+            self->SendSignal(QStringLiteral("DragFinished"),
+                             {Wrap(Coordinate(top_left.x())), Wrap(Coordinate(top_left.y()))});
+    });
+    character_->Moved().Connect([weak](QPoint top_left) {
+        if (const auto self = weak.lock())
+            self->SendChanged({{QStringLiteral("Left"), Wrap(Coordinate(top_left.x()))},
+                               {QStringLiteral("Top"), Wrap(Coordinate(top_left.y()))}});
+    });
+    character_->VisibleChanged().Connect([weak](bool visible) {
+        if (const auto self = weak.lock())
+            self->SendChanged({{QStringLiteral("Visible"), Wrap(visible)}});
+    });
+}
+
+void BusCharacter::SendSignal(const QString& name, const QVariantList& arguments) const {
+    host_.Send(identity_.owner, identity_.path, QLatin1String(kCharacterInterface), name,
+               arguments);
+}
+
+void BusCharacter::SendChanged(const QVariantMap& changed) const {
+    host_.Send(
+        identity_.owner, identity_.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"),
+        {Wrap(QString::fromLatin1(kCharacterInterface)), Wrap(changed), Wrap(QStringList())});
+}
+
+template <typename Make>
+uint32_t BusCharacter::Request(const QStringList& texts, Make make) {
+    CheckTextSize(texts, limits_.text_bytes);
+    if (static_cast<int>(unfinished_.size()) >= limits_.unfinished_requests)
+        throw BusError(ErrorKind::LimitReached,
+                       QStringLiteral("the character '%1' has %2 requests waiting already")
+                           .arg(identity_.id)
+                           .arg(limits_.unfinished_requests));
+    const service::RequestHandle request = Checked(make);
+    if (!request)
+        throw BusError(ErrorKind::Failed, QStringLiteral("the character made no request"));
+    const auto status = request->status();
+    if (status == service::Request::Status::Pending || status == service::Request::Status::Running)
+        unfinished_.insert(request->id());
+    return request->id();
+}
+
+uint32_t BusCharacter::Show(bool fast) {
+    return Request({}, [&] { return character_->Show(fast ? 1.0 : 0.0); });
+}
+
+uint32_t BusCharacter::Hide(bool fast) {
+    return Request({}, [&] { return character_->Hide(fast ? 1.0 : 0.0); });
+}
+
+uint32_t BusCharacter::Speak(const QString& text, const QString& url) {
+    return Request({text, url}, [&] {
+        return character_->Speak(text, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
+    });
+}
+
+uint32_t BusCharacter::Think(const QString& text) {
+    return Request({text}, [&] { return character_->Think(text); });
+}
+
+uint32_t BusCharacter::Play(const QString& animation) {
+    return Request({animation}, [&] { return character_->Play(animation); });
+}
+
+uint32_t BusCharacter::MoveTo(int16_t x, int16_t y, int32_t milliseconds) {
+    return Request({}, [&] { return character_->MoveTo(x, y, static_cast<double>(milliseconds)); });
+}
+
+void BusCharacter::Stop() {
+    Checked([&] { character_->Stop(); });
+}
+
+bool BusCharacter::ShowPopupMenu(int16_t x, int16_t y) {
+    return Checked([&] { return character_->ShowPopupMenu(x, y); });
+}
+
+void BusCharacter::AddCommand(const QString& name, const QString& caption, const QString& voice,
+                              bool enabled, bool visible) {
+    CheckTextSize({name, caption, voice}, limits_.text_bytes);
+    if (commands_ >= limits_.commands_per_character)
+        throw BusError(ErrorKind::LimitReached,
+                       QStringLiteral("the character '%1' has %2 commands already")
+                           .arg(identity_.id)
+                           .arg(limits_.commands_per_character));
+    Checked([&] {
+        character_->Commands().Add(name, service::TextSource(caption), service::TextSource(voice),
+                                   enabled, visible);
+    });
+    ++commands_;
+}
+
+void BusCharacter::RemoveCommand(const QString& name) {
+    CheckTextSize({name}, limits_.text_bytes);
+    Checked([&] { character_->Commands().Remove(name); });
+    --commands_;
+}
+
+QVariant BusCharacter::Property(const QString& interface, const QString& name) const {
+    const PropertyRow& row = FindProperty(interface, name);
+    return Checked([&] { return row.get(*character_); });
+}
+
+void BusCharacter::SetProperty(const QString& interface, const QString& name,
+                               const QVariant& value) {
+    const PropertyRow& row = FindProperty(interface, name);
+    if (!row.put)
+        throw BusError(ErrorKind::InvalidArgument,
+                       QStringLiteral("the property '%1' is read-only").arg(name));
+    if (value.metaType() != row.type)
+        throw BusError(
+            ErrorKind::InvalidArgument,
+            QStringLiteral("the property '%1' takes a %2, not a %3")
+                .arg(name, QLatin1String(row.type.name()), QLatin1String(value.metaType().name())));
+    if (row.type == QMetaType::fromType<QString>())
+        CheckTextSize({value.toString()}, limits_.text_bytes);
+    Checked([&] { row.put(*character_, value); });
+}
+
+QVariantMap BusCharacter::Properties(const QString& interface) const {
+    CheckInterface(interface);
+    QVariantMap all;
+    for (const PropertyRow& row : PropertyTable())
+        all.insert(QLatin1String(row.name), Checked([&] { return row.get(*character_); }));
+    return all;
+}
+
+}  // namespace quenmor::bus

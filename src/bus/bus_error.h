@@ -1,0 +1,62 @@
+// The errors the service answers bad calls with: an error name of our own and a user's message.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace quenmor::bus {
+
+enum class ErrorKind {
+    NoSuchCharacter,
+    IdentifierInUse,
+    BadCharacterFile,
+    InvalidArgument,
+    LimitReached,
+    AccessDenied,
+    Failed,
+};
+
+// The D-Bus error name of `kind`, under io.github.quenmor.Error.
+inline QString ErrorName(ErrorKind kind) {
+    const char* name = "Failed";
+    switch (kind) {
+        case ErrorKind::NoSuchCharacter:
+            name = "NoSuchCharacter";
+            break;
+        case ErrorKind::IdentifierInUse:
+            name = "IdentifierInUse";
+            break;
+        case ErrorKind::BadCharacterFile:
+            name = "BadCharacterFile";
+            break;
+        case ErrorKind::InvalidArgument:
+            name = "InvalidArgument";
+            break;
+        case ErrorKind::LimitReached:
+            name = "LimitReached";
+            break;
+        case ErrorKind::AccessDenied:
+            name = "AccessDenied";
+            break;
+        case ErrorKind::Failed:
+            break;
+    }
+    return QStringLiteral("io.github.quenmor.Error.") + QLatin1String(name);
+}
+
+// Thrown inside the adaptor and turned into the call's error reply; never leaves it.
+class BusError : public std::runtime_error {
+  public:
+    BusError(ErrorKind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+
+    ErrorKind kind() const { return kind_; }
+    QString name() const { return ErrorName(kind_); }
+    const QString& message() const { return message_; }
+
+  private:
+    ErrorKind kind_;
+    QString message_;
+};
+
+}  // namespace quenmor::bus
