@@ -40,10 +40,54 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool IsZoneSeparator(QChar c) {
+    return c.isSpace() || c == QLatin1Char(',');
+}
+
+}  // namespace
+
+QString TimeFormatWithoutZone(const QString& format) {
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char('t')) {
+            while (i < format.size() && format[i] == QLatin1Char('t'))
+                ++i;
+            // "(t)" and "[t]" go as a whole, and so do the blanks or comma that set the zone
+            // apart from the time.
+            if (!kept.isEmpty() && i < format.size() &&
+                ((kept.back() == QLatin1Char('(') && format[i] == QLatin1Char(')')) ||
+                 (kept.back() == QLatin1Char('[') && format[i] == QLatin1Char(']')))) {
+                kept.chop(1);
+                ++i;
+            }
+            while (!kept.isEmpty() && IsZoneSeparator(kept.back()))
+                kept.chop(1);
+            if (kept.isEmpty()) {
+                while (i < format.size() && IsZoneSeparator(format[i]))
+                    ++i;
+            }
+            continue;
+        }
+        kept.append(c);
+        ++i;
+    }
+    return kept;
+}
+
+namespace {
+
 // The lines the replies speak, each made at the moment it is spoken.
 QString TimeLine() {
+    // The locale's full time format has the seconds, which its short one drops; the zone is no
+    // part of a time of day.
+    const QLocale locale;
     return QStringLiteral("Time is ") +
-           QLocale::system().toString(TimeSource()(), QLocale::ShortFormat);
+           locale.toString(TimeSource()(),
+                           TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString VersionLine() {

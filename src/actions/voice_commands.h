@@ -1,6 +1,7 @@
 // Adding and removing the character's commands, and the replies to a chosen command.
 #pragma once
 
+#include <QString>
 #include <QTime>
 
 #include "actions/context.h"
@@ -16,6 +17,14 @@ void RemoveCommand(Context& context);
 // The control's Command event: answers "TimeCommand" with the time and "MsgAbout" with three
 // lines about the program, ignores every other name. A failing step ends the reply there.
 void CommandReply(Context& context, const service::UserInput& input);
+
+// A time format of QLocale's kind without its time-zone part ("h:mm:ss AP t" gives "h:mm:ss AP",
+// "HH:mm:ss (t)" gives "HH:mm:ss"): the zone's letters, brackets around them and the blanks or
+// comma before them (or after them, when the zone comes first). Quoted text is kept as it is.
+QString TimeFormatWithoutZone(const QString& format);
+
+// The time reply speaks the time of day in the format of QLocale's default locale, which is the
+// user's (LC_ALL, LC_TIME or LANG) unless the program sets another.
 
 // Where the time reply gets the time of day: the system clock, unless a test sets another source
 // (nullptr restores the system clock).

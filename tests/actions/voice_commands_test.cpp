@@ -25,8 +25,9 @@ QString SpeakCall(const QString& text) {
     return QStringLiteral("Speak(%1, omitted)").arg(Quoted(text));
 }
 
+// The time reply at FixedTime() in the locale the tests set, en_US.
 QString TimeReply() {
-    return "Time is " + QLocale::system().toString(FixedTime(), QLocale::ShortFormat);
+    return QStringLiteral("Time is 2:05:09 PM");
 }
 
 QStringList AboutReplies() {
@@ -38,13 +39,17 @@ QStringList AboutReplies() {
 class VoiceCommandsTest : public ActionTest {
   protected:
     VoiceCommandsTest() {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         actions::SetTimeOfDaySource(FixedTime);
         agent.Command().Connect(
             [this](const service::UserInput& input) { actions::CommandReply(context, input); });
         actions::StartUp(context);
         agent.ClearCalls();
     }
-    ~VoiceCommandsTest() override { actions::SetTimeOfDaySource(nullptr); }
+    ~VoiceCommandsTest() override {
+        actions::SetTimeOfDaySource(nullptr);
+        QLocale::setDefault(QLocale::system());
+    }
 
     void Click(const char* action, actions::ActionFunction run) {
         actions::RunReported(context, action, run);
@@ -175,6 +180,45 @@ TEST_F(VoiceCommandsTest, TheTimeReplyIsTheTimeOfDayAlone) {
     const QString spoken = Speeches()[0];
     EXPECT_TRUE(spoken.startsWith(R"(Speak("Time is )")) << spoken.toStdString();
     EXPECT_FALSE(spoken.contains(QString::number(QDate::currentDate().year())));
+}
+
+TEST_F(VoiceCommandsTest, TheTimeReplyHasTheSecondsInTheLocalesFormatAndNoZone) {
+    const struct {
+        const char* locale;
+        const char* spoken;
+    } cases[] = {
+        {"en_US", "Time is 2:05:09 PM"},
+        {"de_DE", "Time is 14:05:09"},
+        {"ru_RU", "Time is 14:05:09"},
+        {"zh_CN", "Time is 14:05:09"},                                // the zone stands first there
+        {"fa_IR", "Time is \u06F1\u06F4:\u06F0\u06F5:\u06F0\u06F9"},  // in brackets, own digits
+        {"ko_KR", "Time is \uC624\uD6C4 2\uC2DC 5\uBD84 9\uCD08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        agent.ClearCalls();
+        agent.RaiseCommand("TimeCommand");
+        EXPECT_EQ(Speeches(), QStringList({SpeakCall(QString::fromUtf8(c.spoken))}));
+    }
+}
+
+TEST(TimeFormatWithoutZone, DropsTheZoneAndWhatSetsItApart) {
+    const struct {
+        const char* format;
+        const char* kept;
+    } cases[] = {
+        {"h:mm:ss AP t", "h:mm:ss AP"}, {"HH:mm:ss t", "HH:mm:ss"},
+        {"t HH:mm:ss", "HH:mm:ss"},     {"H:mm:ss (t)", "H:mm:ss"},
+        {"APh:mm:ss [t]", "APh:mm:ss"}, {"h:mm:ss AP, t", "h:mm:ss AP"},
+        {"HH:mm:ss tttt", "HH:mm:ss"},  {"'kl'. HH:mm:ss t", "'kl'. HH:mm:ss"},
+        {"H 'at' mm t", "H 'at' mm"},   {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(actions::TimeFormatWithoutZone(QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.kept))
+            << c.format;
+    }
 }
 
 TEST_F(VoiceCommandsTest, TheTimeReplyAnswersTheFixedNameNotTheField) {
