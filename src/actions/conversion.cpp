@@ -103,6 +103,21 @@ QString QuotedText(const QString& text) {
     return QStringLiteral("'%1...'").arg(text.left(kShownChars));
 }
 
+// Whether `text`, which `locale` did not read, is a number too small for a double: Qt reports
+// that exactly like a text that is no number, with 0. With every digit made a zero the same
+// text cannot underflow, so it reads if and only if it was well formed.
+bool UnderflowsDouble(const QString& text, const QLocale& locale) {
+    QString zeros = text;
+    for (QChar& c : zeros) {
+        const int digit = c.digitValue();
+        if (digit > 0 && c.isDigit())
+            c = QChar(static_cast<char16_t>(c.unicode() - digit));  // the same script's zero
+    }
+    bool ok = false;
+    locale.toDouble(zeros, &ok);
+    return ok;
+}
+
 ConversionError OverflowOf(const QString& shown) {
     return ConversionError(
         ConversionError::Kind::Overflow,
@@ -166,6 +181,9 @@ int16_t TextToInt16(const QString& text, const QLocale& locale) {
     const double value = locale.toDouble(trimmed, &ok);
     // Qt's reading gives an infinity, not ok, for a number beyond a double: that is an overflow.
     const bool beyond_double = !ok && std::isinf(value);
+    // And 0, not ok, for one too small for a double: that is a number which rounds to 0.
+    if (!ok && value == 0 && UnderflowsDouble(trimmed, locale))
+        ok = true;
     // "inf" and "nan" read as numbers to Qt, but hold no digit, so they are no number here.
     const bool has_digit =
         std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });

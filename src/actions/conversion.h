@@ -59,9 +59,8 @@ int16_t RoundToInt16(double value);
 // "nan". Any other text (empty, blanks only, "12abc") throws ConversionError (TypeMismatch); the
 // number is then rounded and range-tested as by RoundToInt16, throwing Overflow. A number beyond a
 // double ("1e400") is an overflow; one too small for a double ("1e-400", or a fraction with
-// hundreds of zeros) reads as a type mismatch, since Qt's reading reports it exactly like a text
-// that is no number. Messages quote at most the first 40 characters of the text. The default
-// locale is the user's, which Qt takes on Linux from LC_ALL, LC_NUMERIC or LANG.
+// hundreds of zeros) rounds to 0. Messages quote at most the first 40 characters of the text. The
+// default locale is the user's, which Qt takes on Linux from LC_ALL, LC_NUMERIC or LANG.
 int16_t TextToInt16(const QString& text, const QLocale& locale = QLocale::system());
 
 // `value` in plain decimal digits, a hyphen-minus in front when negative: "0", "-20", "-32768".

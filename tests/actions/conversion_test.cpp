@@ -67,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(SignAndExponent, LeadingNumberTest,
                                            LeadingCase{"5days", 5}, LeadingCase{"e5", 0},
                                            LeadingCase{".e5", 0}, LeadingCase{"1e-400", 0}));
 
+// Numbers too small for a double round to 0 rather than ending the reading.
+INSTANTIATE_TEST_SUITE_P(
+    BelowDouble, LeadingNumberTest,
+    ::testing::Values(LeadingCase{"-1e-400", 0}, LeadingCase{"1e-400ms", 0},
+                      LeadingCase{"0." + QStringLiteral("0").repeated(400) + "1", 0},
+                      LeadingCase{"-0." + QStringLiteral("0").repeated(400) + "1x", 0}));
+
 // &H and &O in either case; sized by value: 16-bit signed, then 32-bit signed, then plain.
 INSTANTIATE_TEST_SUITE_P(
     Prefixed, LeadingNumberTest,
@@ -176,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"en_US", "-32768.6", {}, kOverflow}, TextCase{"en_US", "1e400", {}, kOverflow},
         TextCase{"en_US", "-1e400", {}, kOverflow},
         TextCase{"en_US", QStringLiteral("9").repeated(400), {}, kOverflow}));
+
+// Numbers too small for a double are numbers all the same, and round to 0.
+INSTANTIATE_TEST_SUITE_P(
+    BelowDouble, TextToInt16Test,
+    ::testing::Values(TextCase{"en_US", "1e-400", 0}, TextCase{"en_US", " -1E-400 ", 0},
+                      TextCase{"en_US", "0." + QStringLiteral("0").repeated(400) + "1", 0},
+                      TextCase{"de_DE", "0," + QStringLiteral("0").repeated(400) + "1", 0},
+                      TextCase{"en_US", "1e-400x", {}, kMismatch},
+                      TextCase{"en_US", "1e-400.5", {}, kMismatch},
+                      TextCase{
+                          "de_DE", "0." + QStringLiteral("0").repeated(400) + "1", {}, kMismatch}));
 
 // Comma decimal, period groups.
 INSTANTIATE_TEST_SUITE_P(German, TextToInt16Test,
