@@ -100,7 +100,7 @@ QString TaglineLine() {
 
 QString CreditLine() {
     return QStringLiteral("Author: %1 (%2)")
-        .arg(FromView(window::kAuthor.surname_first), FromView(window::kAuthor.email));
+        .arg(FromView(window::kAuthorNameSurnameFirst), FromView(window::kAuthor.email));
 }
 
 using LineSource = QString (*)();

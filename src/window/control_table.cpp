@@ -164,13 +164,7 @@ constexpr std::array kRows = std::to_array<ControlRow>({
 
     // The credits below the right column.
     {"Label1", K::kLabel, "", "Author:", {6000, 4760, 645, 240}, 67},
-    {"lblMailTo",
-     K::kLink,
-     "",
-     kAuthor.display_name_given_first,
-     {6720, 4755, 1125, 240},
-     66,
-     kLinkFont},
+    {"lblMailTo", K::kLink, "", kAuthorNameGivenFirst, {6720, 4755, 1125, 240}, 66, kLinkFont},
     {"lblGoURL", K::kLink, "", "Goto My Web page", {8400, 4755, 1620, 240}, 68, kLinkFont},
 });
 

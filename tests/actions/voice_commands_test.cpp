@@ -32,7 +32,8 @@ QString TimeReply() {
 
 QStringList AboutReplies() {
     return {SpeakCall("Quenmor"), SpeakCall(actions::kTagline),
-            SpeakCall("Author: " + FromView(window::kAuthor.surname_first) + " (" +
+            SpeakCall("Author: " + FromView(window::kAuthor.surname) + " " +
+                      FromView(window::kAuthor.given_name) + " (" +
                       FromView(window::kAuthor.email) + ")")};
 }
 

@@ -32,8 +32,8 @@ TEST_F(WindowCreditsTest, LinksLookLikeLinksAndNeverTakeFocus) {
         EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(window_.Link("lblMailTo")->text(),
-              QString::fromUtf8(kAuthor.display_name_given_first.data(),
-                                kAuthor.display_name_given_first.size()));
+              QString::fromUtf8(kAuthor.given_name.data(), kAuthor.given_name.size()) + ' ' +
+                  QString::fromUtf8(kAuthor.surname.data(), kAuthor.surname.size()));
     EXPECT_EQ(qobject_cast<LinkLabel*>(window_.Label("Label1")), nullptr);
     EXPECT_EQ(window_.Label("Label1")->focusPolicy(), Qt::NoFocus);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_app.h"
+#include "window/author.h"
 #include "window/frm_main.h"
 
 namespace quenmor::window {
@@ -201,6 +202,12 @@ bool FontFileInstalled(const QString& family) {
                                             : "/usr/share/wine/fonts/ms_sans_serif.ttf");
 }
 
+// The caption of lblMailTo: the author's given name, a space and the surname.
+QString AuthorGivenNameFirst() {
+    return QString::fromUtf8(kAuthor.given_name.data(), kAuthor.given_name.size()) + ' ' +
+           QString::fromUtf8(kAuthor.surname.data(), kAuthor.surname.size());
+}
+
 class WindowLayoutTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { testing::TestApp(); }
@@ -223,7 +230,7 @@ TEST_F(WindowLayoutTest, EveryControlMatchesItsRow) {
         EXPECT_EQ(window_.Control(row.name), w);
         EXPECT_STREQ(w->metaObject()->className(), ClassName(row.kind));
         EXPECT_EQ(w->parentWidget()->objectName(), row.parent);
-        const QString text = row.text != nullptr ? QString(row.text) : QString("Ada Quenmor");
+        const QString text = row.text != nullptr ? QString(row.text) : AuthorGivenNameFirst();
         EXPECT_EQ(CaptionOf(*w, row.kind), text);
         EXPECT_EQ(w->property("tabIndex").toInt(), row.tab);
 
