@@ -1,15 +1,13 @@
 // Packs and unpacks character folders with the program's own archive and manifest readers.
 #include "character_folder.h"
 
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <vector>
 
+#include "checked_output.h"
 #include "engine/file/character_file.h"
 #include "engine/file/character_writer.h"
 #include "engine/file/file_error.h"
@@ -119,25 +117,7 @@ void PackCharacterFolder(const QString& folder_path, const QString& file,
                            engine::ArchiveEntry::Compression::Store});
     }
 
-    // Built beside the target, checked by the program's reader, then moved over it in one step.
-    const QFileInfo target(file);
-    QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral(".XXXXXX"));
-    if (!scratch.open()) {
-        FailFile(file, QStringLiteral("cannot be written (%1)").arg(scratch.errorString()));
-    }
-    scratch.close();
-    engine::WriteArchive(scratch.fileName(), entries);
-    engine::ReadCharacterFile(scratch.fileName(), folder_path, limits);
-    // A temporary file is private; the character file gets the usual rights of a new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(scratch.fileName()).constData(), 0666 & ~mask);
-    if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        FailFile(file, QStringLiteral("cannot be written"));
-    }
-    scratch.setAutoRemove(false);
+    WriteCheckedCharacter(entries, file, folder_path, limits);
 }
 
 void UnpackCharacterFile(const QString& file, const QString& folder_path,

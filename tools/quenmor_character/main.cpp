@@ -1,10 +1,12 @@
 // quenmor-character: packs a folder of PNG frames and a character.json into a character file,
-// checks character files with the program's own reader, and unpacks them.
+// checks character files with the program's own reader, unpacks them, and imports sprite sheets,
+// GIFs and folders of pictures.
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
 #include "character_folder.h"
+#include "character_import.h"
 #include "character_report.h"
 #include "engine/file/character_file.h"
 #include "service/service_error.h"
@@ -23,6 +25,11 @@ constexpr char kUsage[] =
     "  check FILE.acs       check FILE.acs and list its animations, frames, size and mouth shapes\n"
     "  unpack FILE.acs DIR  write the manifest and pictures of FILE.acs into DIR, which must be\n"
     "                       empty or new; nothing is written outside DIR\n"
+    "  import SOURCE FILE.acs [--map MAP.json]\n"
+    "                       make FILE.acs from a sprite sheet's JSON, an animated GIF, or a "
+    "folder\n"
+    "                       of GIFs and numbered PNGs (walk_01.png, walk_02.png, ...); MAP.json\n"
+    "                       names the states and the character\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -41,6 +48,38 @@ Exit UsageError(const QString& message) {
     return Exit::Usage;
 }
 
+Exit Failure(const quenmor::service::ServiceError& error) {
+    Print(stderr, QStringLiteral("quenmor-character: %1\n").arg(error.message()));
+    return Exit::Failed;
+}
+
+Exit Import(QStringList arguments) {
+    QString map;
+    const qsizetype option = arguments.indexOf(QStringLiteral("--map"));
+    if (option >= 0) {
+        if (option + 1 >= arguments.size()) {
+            return UsageError(QStringLiteral("--map takes a FILE"));
+        }
+        map = arguments[option + 1];
+        arguments.remove(option, 2);
+    }
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-'))) {
+            return UsageError(QStringLiteral("unknown option '%1'").arg(argument));
+        }
+    }
+    if (arguments.size() != 2) {
+        return UsageError(QStringLiteral("import takes SOURCE FILE.acs [--map FILE]"));
+    }
+    try {
+        quenmor::tools::ImportCharacter(arguments[0], arguments[1], map);
+    } catch (const quenmor::service::ServiceError& error) {
+        return Failure(error);
+    }
+    Print(stdout, QStringLiteral("%1: imported from %2\n").arg(arguments[1], arguments[0]));
+    return Exit::Done;
+}
+
 Exit Run(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         return UsageError(QStringLiteral("no command given"));
@@ -55,6 +94,9 @@ Exit Run(const QStringList& arguments) {
         Print(stdout,
               QStringLiteral("quenmor-character %1\n").arg(QStringLiteral(QUENMOR_VERSION)));
         return Exit::Done;
+    }
+    if (command == QStringLiteral("import")) {
+        return Import(rest);
     }
     struct Command {
         const char* name;
@@ -84,8 +126,7 @@ Exit Run(const QStringList& arguments) {
             }
             return Exit::Done;
         } catch (const quenmor::service::ServiceError& error) {
-            Print(stderr, QStringLiteral("quenmor-character: %1\n").arg(error.message()));
-            return Exit::Failed;
+            return Failure(error);
         }
     }
     if (command.startsWith(QLatin1Char('-'))) {

@@ -64,6 +64,17 @@ std::optional<QString> JsonFields::OptionalString(const QString& key) const {
     return String(key);
 }
 
+std::optional<bool> JsonFields::OptionalBool(const QString& key) const {
+    if (!Has(key) || object_.value(key).isNull()) {
+        return std::nullopt;
+    }
+    const QJsonValue value = object_.value(key);
+    if (!value.isBool()) {
+        FailType(FieldPath(key), QStringLiteral("true or false"));
+    }
+    return value.toBool();
+}
+
 QColor JsonFields::Color(const QString& key) const {
     const QString text = String(key);
     const QColor color(text);

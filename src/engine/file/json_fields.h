@@ -20,6 +20,7 @@ class JsonFields {
     std::optional<int> OptionalInt(const QString& key, int min, int max) const;
     QString String(const QString& key) const;
     std::optional<QString> OptionalString(const QString& key) const;
+    std::optional<bool> OptionalBool(const QString& key) const;
     QColor Color(const QString& key) const;
     QJsonArray Array(const QString& key) const;
     JsonFields Object(const QString& key) const;
