@@ -52,6 +52,13 @@ TEST(CharacterCommandTest, ExitCodesAndMessages) {
         {{"check", "Sprout.acs"}, 0, "name: Sprout", ""},
         {{"unpack", "Sprout.acs", "out"}, 0, "unpacked into out", ""},
         {{"unpack", "Sprout.acs", "out"}, 1, "", "out: the folder is not empty"},
+        {{"--help"}, 0, "import SOURCE FILE.acs [--map MAP.json]", ""},
+        {{"import", "sheet.json"}, 2, "", "import takes SOURCE FILE.acs [--map FILE]"},
+        {{"import", "sheet.json", "x.acs", "--map"}, 2, "", "--map takes a FILE"},
+        {{"import", "sheet.json", "x.acs", "--frob"}, 2, "", "unknown option '--frob'"},
+        {{"import", "Missing.json", "x.acs"}, 1, "", "Missing.json: no such file or folder"},
+        {{"import", example + "/frames", "Frames.acs"}, 0, "Frames.acs: imported from", ""},
+        {{"check", "Frames.acs"}, 0, "mouth shapes: none (speaks without lip sync)", ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.arguments.join(' ').toStdString());
