@@ -1,9 +1,6 @@
 // Reads mapping files and recognises the usual names of state animations.
 #include "import_map.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-
 #include "engine/file/file_error.h"
 #include "engine/file/json_fields.h"
 #include "source_files.h"
@@ -38,23 +35,13 @@ QStringList Texts(const JsonFields& fields, const QString& key) {
 }  // namespace
 
 ImportMap ReadImportMap(const QString& path) {
-    const QByteArray text = ReadSourceFile(path, kMostMapBytes, path);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError) {
-        FailFile(path, QStringLiteral("is not valid JSON (%1 at offset %2)")
-                           .arg(error.errorString())
-                           .arg(error.offset));
-    }
-    if (!document.isObject()) {
-        FailFile(path, QStringLiteral("must hold a JSON object"));
-    }
+    const QJsonObject object = ParseJsonObject(ReadSourceFile(path, kMostMapBytes, path), path);
     RefuseUnknown(
-        document.object(),
+        object,
         {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("default_language"),
          QStringLiteral("states"), QStringLiteral("loop")},
         QString(), path);
-    const JsonFields root(document.object(), QString(), path);
+    const JsonFields root(object, QString(), path);
     ImportMap map;
     map.name = root.OptionalString(QStringLiteral("name"));
     if (map.name && map.name->isEmpty()) {
@@ -64,8 +51,8 @@ ImportMap ReadImportMap(const QString& path) {
     map.default_language = root.OptionalInt(QStringLiteral("default_language"), 1, 0xffff);
     if (root.Has(QStringLiteral("states"))) {
         const JsonFields states = root.Object(QStringLiteral("states"));
-        const QJsonObject object = document.object().value(QStringLiteral("states")).toObject();
-        RefuseUnknown(object, kSingleStates + QStringList{QStringLiteral("idling")},
+        RefuseUnknown(object.value(QStringLiteral("states")).toObject(),
+                      kSingleStates + QStringList{QStringLiteral("idling")},
                       QStringLiteral("states."), path);
         for (const QString& state : kSingleStates) {
             if (const std::optional<QString> animation = states.OptionalString(state)) {

@@ -3,34 +3,13 @@
 
 #include <algorithm>
 
+#include "engine/file/character_writer.h"
 #include "engine/file/file_error.h"
 
 namespace quenmor::tools {
 namespace {
 
 using engine::FailFile;
-
-// The smallest rectangle holding every pixel that is not fully transparent; a blank picture keeps
-// one pixel, since a frame needs a picture.
-QRect VisibleRect(const QImage& image) {
-    int left = image.width();
-    int top = image.height();
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect(0, 0, 1, 1) : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 }  // namespace
 
 void ImportedArt::CheckCanvas(QSize size, const QString& who) const {
@@ -56,7 +35,7 @@ void ImportedArt::CheckCanvas(QSize size, const QString& who) const {
 int ImportedArt::AddFrame(const QImage& canvas, int duration_ms, const QString& who) {
     CheckCanvas(canvas.size(), who);
     const QImage pixels = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect visible = VisibleRect(pixels);
+    const QRect visible = engine::VisibleRect(pixels);
     canvas_pixels_ += int64_t{canvas.width()} * canvas.height();
     frames_.push_back(ImportedFrame{pixels.copy(visible), visible.topLeft(), canvas.size(),
                                     std::clamp(duration_ms, 1, limits_.file.max_duration_ms)});

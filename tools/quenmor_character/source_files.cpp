@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include "engine/file/file_error.h"
 
@@ -28,6 +30,20 @@ QByteArray ReadSourceFile(const QString& path, int64_t max_bytes, const QString&
         FailFile(who, QStringLiteral("cannot be read (%1)").arg(input.errorString()));
     }
     return bytes;
+}
+
+QJsonObject ParseJsonObject(const QByteArray& text, const QString& who) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        FailFile(who, QStringLiteral("is not valid JSON (%1 at offset %2)")
+                          .arg(error.errorString())
+                          .arg(error.offset));
+    }
+    if (!document.isObject()) {
+        FailFile(who, QStringLiteral("must hold a JSON object"));
+    }
+    return document.object();
 }
 
 QSize OpenPicture(QImageReader& reader, const QString& path, const PictureLimits& limits,

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonObject>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -14,6 +15,9 @@ namespace quenmor::tools {
 // The whole of `path`, refused if it is missing, unreadable or larger than `max_bytes`. Errors
 // name `who`. Throws service::ServiceError.
 QByteArray ReadSourceFile(const QString& path, int64_t max_bytes, const QString& who);
+
+// `text` as a JSON object, refused (naming `who`) if it is not valid JSON or not an object.
+QJsonObject ParseJsonObject(const QByteArray& text, const QString& who);
 
 // How large a picture may be, checked from its header before it is decoded.
 struct PictureLimits {

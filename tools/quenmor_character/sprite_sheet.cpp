@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPainter>
 #include <QTransform>
 #include <climits>
@@ -82,10 +80,10 @@ SheetFrame ReadFrame(const JsonFields& fields, int index, const QString& name,
     return frame;
 }
 
-std::vector<SheetFrame> ReadFrames(const JsonFields& root, const QJsonDocument& document,
+std::vector<SheetFrame> ReadFrames(const JsonFields& root, const QJsonObject& object,
                                    const QByteArray& text, const ImportLimits& limits) {
     const QString key = QStringLiteral("frames");
-    const QJsonValue value = document.object().value(key);
+    const QJsonValue value = object.value(key);
     std::vector<SheetFrame> frames;
     const auto check_count = [&](qsizetype count) {
         if (count > limits.file.max_frames) {
@@ -242,19 +240,10 @@ QImage CutFrame(const QImage& sheet, const SheetFrame& frame) {
 void ReadSpriteSheet(const QString& json_path, ImportedArt& art) {
     const ImportLimits& limits = art.limits();
     const QByteArray text = ReadSourceFile(json_path, limits.file.max_entry_bytes, json_path);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError) {
-        FailFile(json_path, QStringLiteral("is not valid JSON (%1 at offset %2)")
-                                .arg(error.errorString())
-                                .arg(error.offset));
-    }
-    if (!document.isObject()) {
-        FailFile(json_path, QStringLiteral("must hold a JSON object"));
-    }
-    const JsonFields root(document.object(), QString(), json_path);
+    const QJsonObject object = ParseJsonObject(text, json_path);
+    const JsonFields root(object, QString(), json_path);
     const JsonFields meta = root.Object(QStringLiteral("meta"));
-    const std::vector<SheetFrame> frames = ReadFrames(root, document, text, limits);
+    const std::vector<SheetFrame> frames = ReadFrames(root, object, text, limits);
     const std::vector<Tag> tags = ReadTags(meta, frames, json_path, limits);
 
     // The sheet lies beside its JSON, or in a folder below it.

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 
 #include "engine/file/character_file.h"
 #include "engine/file/file_error.h"
@@ -115,6 +116,25 @@ void WriteArchive(const QString& path, const std::vector<ArchiveEntry>& entries)
         zip_discard(archive);
         FailFile(path, QStringLiteral("cannot be written (%1)").arg(text));
     }
+}
+
+QRect VisibleRect(const QImage& image) {
+    int left = image.width();
+    int top = image.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect(0, 0, 1, 1) : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void WriteCharacterFile(const QString& path, const CharacterData& character) {

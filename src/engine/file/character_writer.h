@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -27,6 +29,10 @@ std::vector<ArchiveEntry> PackCharacter(const CharacterData& character);
 // Writes `entries` as a zip archive at `path`, replacing any file there. Writes exactly what it is
 // given (tests use this to build broken files). Throws service::ServiceError on failure.
 void WriteArchive(const QString& path, const std::vector<ArchiveEntry>& entries);
+
+// The smallest rectangle holding every pixel of `image` that is not fully transparent, or 1 x 1 at
+// 0, 0 for a blank picture (a frame needs one): the part of a drawing a frame keeps.
+QRect VisibleRect(const QImage& image);
 
 // PackCharacter then WriteArchive.
 void WriteCharacterFile(const QString& path, const CharacterData& character);
