@@ -32,7 +32,7 @@ class Character {
     virtual RequestHandle Hide(std::optional<double> fast) = 0;
     // Speaks `text` in a speech balloon; "|" separates alternatives, one chosen at random. With a
     // `url` the sound file is played instead of synthesised speech, the balloon showing `text`.
-    // Fails when the sound file cannot be found or read.
+    // Fails when the sound file cannot be found or read, and when `url` is given but empty.
     virtual RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) = 0;
     // Shows `text` in a thought balloon.
     virtual RequestHandle Think(const QString& text) = 0;

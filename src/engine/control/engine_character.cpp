@@ -164,7 +164,11 @@ service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
     job.kind = BalloonKind::Speech;
     job.text = ChooseAlternative(text.value_or(QString()));
     job.language = language_;
-    if (url && !url->isEmpty()) {
+    if (url) {
+        // An empty name is a sound file left out, not a wish for synthesised speech: that is
+        // what an omitted url asks for.
+        if (url->isEmpty())
+            throw ServiceError(QStringLiteral("no sound file was given"));
         if (!read_sound_)
             throw ServiceError(QStringLiteral("sound files are not supported"));
         // Read now, so that a missing or broken file fails the call rather than the queue.

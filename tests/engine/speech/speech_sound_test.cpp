@@ -62,11 +62,13 @@ class SpeechSoundTest : public ::testing::Test, protected SpeechEngine {
     FakePlayer& player_ = player<FakePlayer>();
 };
 
-TEST_F(SpeechSoundTest, AFileThatCannotBePlayedIsRefusedAtTheCallNamingIt) {
+TEST_F(SpeechSoundTest, AFileThatCannotBePlayedOrIsNotGivenIsRefusedAtTheCall) {
     for (const QString name : {"missing.wav", "broken.wav", "empty.wav"}) {
         const QString error = ErrorOf([&] { merlin_->Speak(QStringLiteral("text"), name); });
         EXPECT_TRUE(error.contains(name)) << error.toStdString();
     }
+    EXPECT_EQ(ErrorOf([&] { merlin_->Speak(QStringLiteral(" "), QString()); }),
+              "no sound file was given");
     EXPECT_FALSE(engine_->performer()->busy());
     EXPECT_EQ(engine_->performer()->waiting(), 0u);
     EXPECT_TRUE(player_.started.empty());
