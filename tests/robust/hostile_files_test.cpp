@@ -134,6 +134,16 @@ QJsonArray WithReturns(QJsonArray animations, const std::vector<std::pair<int, Q
     return animations;
 }
 
+// The small character with the picture of `entry_name` damaged in its body: its header (size and
+// all) stands, a byte of its image data is changed, so only decoding it finds the fault.
+QByteArray CorruptBody(const char* entry_name) {
+    return Edited([entry_name](Entries& entries) {
+        QByteArray& png = EntryNamed(entries, QLatin1String(entry_name)).bytes;
+        // The last chunk is IEND (12 bytes); before it, the image data's checksum and data.
+        png[png.size() - 12 - 4 - 1] = static_cast<char>(png[png.size() - 12 - 4 - 1] ^ 0x5a);
+    });
+}
+
 struct Hostile {
     const char* fault;
     std::function<QByteArray()> make;
@@ -227,6 +237,10 @@ const Hostile kHostileFiles[] = {
          });
      },
      "return animations form a cycle: Rest -> Third -> Wave -> Rest"},
+    {"a picture damaged in its body, its header intact", [] { return CorruptBody(kFirstFrame); },
+     "image 'frames/0000.png' cannot be decoded"},
+    {"a mouth picture damaged in its body", [] { return CorruptBody("mouths/wide.png"); },
+     "image 'mouths/wide.png' cannot be decoded"},
     {"100000 tiny entries", [] { return ManyEntries(100000); }, "more than the limit of 8192"},
 };
 

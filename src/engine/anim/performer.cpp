@@ -41,6 +41,14 @@ service::RequestHandle Performer::Enqueue(Job job) {
 }
 
 void Performer::CancelAll() {
+    EndAll(Status::Cancelled, {});
+}
+
+void Performer::FailAll(const QString& message) {
+    EndAll(Status::Failed, message);
+}
+
+void Performer::EndAll(Status status, const QString& message) {
     StopIdle();
     StopActivity();
     std::vector<std::shared_ptr<QueuedRequest>> cancelled;
@@ -51,7 +59,10 @@ void Performer::CancelAll() {
         cancelled.push_back(std::move(entry.request));
     queue_.clear();
     for (const auto& request : cancelled) {
-        request->set_status(Status::Cancelled);
+        if (status == Status::Failed)
+            request->Fail(message);
+        else
+            request->set_status(status);
         if (on_finished)
             on_finished(request);
     }

@@ -41,6 +41,8 @@ class Performer {
     service::RequestHandle Enqueue(Job job);
     // Cancels the running and all waiting requests and stops every timer, balloon and sound.
     void CancelAll();
+    // Ends them as CancelAll does, but failed with `message`.
+    void FailAll(const QString& message);
     // Cancels as CancelAll, then a shown character stands at rest and idles again.
     void Stop();
 
@@ -68,6 +70,7 @@ class Performer {
         Job job;
     };
 
+    void EndAll(service::Request::Status status, const QString& message);
     void Pump();
     void Begin(const Job& job);
     void Finish(service::Request::Status status);

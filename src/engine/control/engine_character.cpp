@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <cmath>
 
 #include "engine/control/character_check.h"
@@ -35,15 +36,18 @@ std::optional<service::MouseButton> ButtonOf(Qt::MouseButton button) {
 EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const EngineParts& parts,
                                  Clock& clock, RaiseCommand raise_command)
     : id_(id),
-      data_(std::make_shared<const CharacterData>(std::move(data))),
+      data_(std::make_shared<CharacterData>(std::move(data))),
       synthesizer_(parts.synthesizer),
       read_sound_(parts.read_sound),
       raise_command_(std::move(raise_command)),
       commands_(data_->name),
       own_player_(parts.make_player ? parts.make_player() : nullptr),
       stage_(std::make_unique<CharacterStage>(data_)),
+      late_pictures_(
+          std::make_unique<LatePictures>(data_, [this](const QString& fault) { Break(fault); })),
+      view_(std::make_unique<PicturesFirstView>(*stage_, *late_pictures_)),
       performer_(std::make_unique<Performer>(
-          *data_, *stage_, clock,
+          *data_, *view_, clock,
           Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
       language_(data_->default_language),
       tts_mode_(QString::fromLatin1(kTtsModeId)) {
@@ -126,6 +130,18 @@ void EngineCharacter::Unload() {
     stage_.reset();
 }
 
+void EngineCharacter::Break(const QString& fault) {
+    broken_ = fault;
+    // Not from inside the frame change that found it: once control is back in the loop, the
+    // requests end failed and the character, which cannot be drawn whole, leaves the screen.
+    QTimer::singleShot(0, late_pictures_.get(), [this] {
+        if (!stage_)
+            return;
+        performer_->FailAll(broken_);
+        stage_->SetVisibility(Visibility::Hidden);
+    });
+}
+
 void EngineCharacter::CheckLoaded() const {
     if (!stage_)
         throw ServiceError(
@@ -139,6 +155,8 @@ QString EngineCharacter::Name() const {
 
 service::RequestHandle EngineCharacter::Enqueue(Job job) {
     CheckLoaded();
+    if (!broken_.isEmpty())
+        throw ServiceError(broken_);
     return performer_->Enqueue(std::move(job));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/anim/performer.h"
 #include "engine/control/engine_commands.h"
 #include "engine/control/engine_parts.h"
+#include "engine/control/late_pictures.h"
 #include "engine/stage/character_stage.h"
 #include "engine/voice/listen/listening_tip.h"
 #include "engine/voice/listen/voice_phrase.h"
@@ -99,9 +100,10 @@ class EngineCharacter final : public service::Character,
     void ConnectEvents();
     // Raises an event from the event loop; the character stays alive until it has been raised.
     void Post(std::function<void(EngineCharacter& self)> raise);
+    void Break(const QString& fault);
 
     QString id_;
-    std::shared_ptr<const CharacterData> data_;
+    std::shared_ptr<CharacterData> data_;  // its late pictures come in on this thread
     Synthesizer* synthesizer_ = nullptr;
     std::function<Utterance(const QString&, const QString&)> read_sound_;
     RaiseCommand raise_command_;
@@ -110,7 +112,11 @@ class EngineCharacter final : public service::Character,
     // Before the performer, which speaks through it, so that it outlives the performer.
     std::unique_ptr<AudioPlayer> own_player_;
     std::unique_ptr<CharacterStage> stage_;
+    std::unique_ptr<LatePictures> late_pictures_;
+    std::unique_ptr<PicturesFirstView> view_;
     std::unique_ptr<Performer> performer_;
+    // The fault of a picture found after the load; every later request fails with it.
+    QString broken_;
     SpeechInput* listener_ = nullptr;
     bool listening_ = false;
     QPointer<ListeningTip> tip_;  // a child of the character's window

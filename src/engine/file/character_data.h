@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct StateAnimations {
     std::vector<int> idling;
 };
 
+class PictureDecoding;
+
 struct CharacterData {
     int format_version = 1;
     QString name;
@@ -93,6 +96,10 @@ struct CharacterData {
     std::vector<Animation> animations;  // in the file's order
     StateAnimations states;
     std::array<MouthOverlay, kMouthShapeCount> mouths;  // all nine, or none (no pictures)
+    // The pictures still decoding when the file's load returned, shared by every copy of the
+    // data; their frames' images are null until PictureDecoding::FillIn. Null when every image
+    // is in.
+    std::shared_ptr<PictureDecoding> decoding;
 };
 
 // A character without mouth pictures speaks with its speaking animation alone, without lip sync.

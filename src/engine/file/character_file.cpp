@@ -18,7 +18,7 @@
 #include "engine/file/file_error.h"
 #include "engine/file/manifest_keys.h"
 #include "engine/file/manifest_reader.h"
-#include "engine/file/png_header.h"
+#include "engine/file/picture_decoding.h"
 #include "engine/file/zip_archive.h"
 
 namespace quenmor::engine {
@@ -47,111 +47,6 @@ void CheckMimeType(ZipArchive& archive, const QString& file) {
     }
 }
 
-// Decodes the pictures the manifest names, each once however many frames share it. Every picture
-// is checked from its header before it decodes (Add); they decode several at once on several
-// threads, since decoding is nearly all of a load and the program waits for it to start, in
-// batches, so that only one batch's encoded bytes are held beside the decoded pictures (DecodeAll
-// decodes the last).
-class PictureDecoder {
-  public:
-    PictureDecoder(ZipArchive& archive, const QString& file, const CharacterFileLimits& limits)
-        : archive_(archive), file_(file), limits_(limits) {}
-
-    // Checks picture `name` by its header and returns its size; decoding waits for DecodeAll.
-    QSize Add(const QString& name, const QString& who) {
-        const auto found = index_.constFind(name);
-        if (found != index_.cend()) {
-            return pending_[*found].size;
-        }
-        if (!archive_.Contains(name)) {
-            FailFile(file_, QStringLiteral("%1 names image '%2', but the file has no such entry")
-                                .arg(who, name));
-        }
-        QByteArray bytes = archive_.Read(name);
-        const std::optional<QSize> size = ReadPngSize(bytes);
-        if (!size) {
-            FailFile(file_, QStringLiteral("image '%1' is not a PNG picture").arg(name));
-        }
-        if (size->width() > limits_.max_image_side_px ||
-            size->height() > limits_.max_image_side_px) {
-            FailFile(file_, QStringLiteral("image '%1' is %2 × %3 pixels, more than the limit of "
-                                           "%4 per side")
-                                .arg(name)
-                                .arg(size->width())
-                                .arg(size->height())
-                                .arg(limits_.max_image_side_px));
-        }
-        total_pixels_ += int64_t{size->width()} * size->height();
-        if (total_pixels_ > limits_.max_total_pixels) {
-            FailFile(file_, QStringLiteral("the images hold more than %1 pixels in all")
-                                .arg(limits_.max_total_pixels));
-        }
-        index_.insert(name, pending_.size());
-        pending_.push_back(Pending{std::move(bytes), *size, QImage()});
-        if (pending_.size() - decoded_ >= kBatchPictures) {
-            DecodeAll();
-        }
-        return *size;
-    }
-
-    // Decodes every added picture not yet decoded; a picture that does not decode to its header's
-    // size comes out null, and Picture reports it.
-    void DecodeAll() {
-        std::atomic<size_t> next{decoded_};
-        const auto work = [this, &next] {
-            for (size_t i = next++; i < pending_.size(); i = next++) {
-                Pending& picture = pending_[i];
-                QImage image;
-                if (image.loadFromData(picture.bytes, "PNG") && image.size() == picture.size) {
-                    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-                    picture.image = std::move(image);
-                }
-                picture.bytes = QByteArray();
-            }
-        };
-        // A few pictures are not worth a thread; many share the cores, up to kMostThreads.
-        constexpr size_t kPicturesPerThread = 16;
-        constexpr unsigned kMostThreads = 8;
-        const size_t wanted = std::min<size_t>(
-            {(pending_.size() - decoded_) / kPicturesPerThread,
-             std::max(1U, std::min(kMostThreads, std::thread::hardware_concurrency())) - 1});
-        std::vector<std::thread> helpers;
-        for (size_t i = 0; i < wanted; ++i) {
-            helpers.emplace_back(work);
-        }
-        work();
-        for (std::thread& helper : helpers) {
-            helper.join();
-        }
-        decoded_ = pending_.size();
-    }
-
-    QImage Picture(const QString& name) const {
-        const QImage& image = pending_[index_.value(name)].image;
-        if (image.isNull()) {
-            FailFile(file_, QStringLiteral("image '%1' cannot be decoded").arg(name));
-        }
-        return image;
-    }
-
-  private:
-    struct Pending {
-        QByteArray bytes;
-        QSize size;
-        QImage image;
-    };
-    // Enough to keep every thread busy, few enough that their bytes stay small beside the pictures.
-    static constexpr size_t kBatchPictures = 128;
-
-    ZipArchive& archive_;
-    QString file_;
-    CharacterFileLimits limits_;
-    QHash<QString, size_t> index_;
-    std::vector<Pending> pending_;
-    size_t decoded_ = 0;  // pending_ before this index are decoded
-    int64_t total_pixels_ = 0;
-};
-
 void CheckFits(const QSize& image, const QPoint& place, const QSize& frame_size,
                const QString& file, const QString& who, const QString& name) {
     if (place.x() + image.width() > frame_size.width() ||
@@ -166,6 +61,88 @@ void CheckFits(const QSize& image, const QPoint& place, const QSize& frame_size,
                            .arg(frame_size.width())
                            .arg(frame_size.height()));
     }
+}
+
+// The frames a character's first appearance shows at once: its first, the showing animation's
+// first and last (the rest pose), or the first frame of its first animation.
+std::vector<int> FirstFrames(const CharacterData& character) {
+    std::vector<int> frames{0};
+    const auto valid = [&character](std::optional<int> animation) {
+        return animation && *animation >= 0 &&
+               static_cast<size_t>(*animation) < character.animations.size() &&
+               !character.animations[static_cast<size_t>(*animation)].frames.empty();
+    };
+    if (valid(character.states.showing)) {
+        const Animation& showing =
+            character.animations[static_cast<size_t>(*character.states.showing)];
+        frames.push_back(showing.frames.front());
+        frames.push_back(showing.frames.back());
+    } else {
+        for (const Animation& animation : character.animations) {
+            if (!animation.frames.empty()) {
+                frames.push_back(animation.frames.front());
+                break;
+            }
+        }
+    }
+    return frames;
+}
+
+CharacterData ReadArchive(std::unique_ptr<ZipArchive> archive, const QString& file,
+                          const CharacterFileLimits& limits, PictureDecoding::Wait wait) {
+    CheckMimeType(*archive, file);
+    const QString manifest_name = QLatin1String(kManifestEntryName);
+    if (!archive->Contains(manifest_name)) {
+        FailFile(file, QStringLiteral("the file has no '%1'").arg(manifest_name));
+    }
+    Manifest manifest =
+        ReadManifest(archive->Read(manifest_name, limits.max_manifest_bytes), file, limits);
+    CharacterData& character = manifest.character;
+
+    auto decoding = std::make_shared<PictureDecoding>(std::move(archive), file, limits);
+    for (size_t i = 0; i < character.frames.size(); ++i) {
+        const Frame& frame = character.frames[i];
+        const QString who = QStringLiteral("frame %1").arg(i);
+        const QString& name = manifest.frame_images[i];
+        CheckFits(decoding->AddFrame(i, name, who), frame.offset, character.frame_size, file, who,
+                  name);
+    }
+    const bool has_mouths = !manifest.mouth_images[0].isEmpty();
+    for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
+        const MouthOverlay& mouth = character.mouths[i];
+        const QString who =
+            QStringLiteral("mouth shape '%1'")
+                .arg(QLatin1String(kMouthShapeKeys[i].data(),
+                                   static_cast<qsizetype>(kMouthShapeKeys[i].size())));
+        const QString& name = manifest.mouth_images[i];
+        CheckFits(decoding->AddMouth(i, name, who), mouth.place, character.frame_size, file, who,
+                  name);
+    }
+    decoding->Start(FirstFrames(character), wait, character);
+    if (decoding->Finished()) {
+        decoding->FillIn(character);
+    } else {
+        character.decoding = std::move(decoding);
+    }
+    return std::move(manifest.character);
+}
+
+CharacterData ReadFile(const QString& path, const QString& display_name,
+                       const CharacterFileLimits& limits, PictureDecoding::Wait wait) {
+    const QString file = display_name.isEmpty() ? path : display_name;
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        if (!input.exists()) {
+            FailFile(file, QStringLiteral("no such character file"));
+        }
+        FailFile(file, QStringLiteral("cannot be opened (%1)").arg(input.errorString()));
+    }
+    if (input.size() > limits.max_file_bytes) {
+        FailFile(file, QStringLiteral("the file is %1 bytes, more than the limit of %2")
+                           .arg(input.size())
+                           .arg(limits.max_file_bytes));
+    }
+    return ReadArchive(std::make_unique<ZipArchive>(input, file, limits), file, limits, wait);
 }
 
 // Characters read before, by file. A copy of a CharacterData shares its pictures' pixels (QImage
@@ -204,8 +181,15 @@ class LoadedFiles {
     // Drops the entries whose pictures no loaded character shares any more.
     void Forget() {
         std::erase_if(entries_, [](const Entry& entry) {
+            const std::shared_ptr<PictureDecoding>& decoding = entry.data.decoding;
+            if (decoding && decoding->Failed()) {
+                return true;
+            }
             return std::all_of(entry.data.frames.begin(), entry.data.frames.end(),
-                               [](const Frame& frame) { return frame.image.isDetached(); });
+                               [](const Frame& frame) {
+                                   return frame.image.isNull() || frame.image.isDetached();
+                               }) &&
+                   (!decoding || (decoding.use_count() == 1 && decoding->Unshared()));
         });
     }
 
@@ -248,7 +232,8 @@ class Prefetches {
         std::thread([prefetch, resolved = file.filePath(), display_name] {
             std::optional<CharacterData> data;
             try {
-                data = ReadCharacterFile(resolved, display_name, prefetch->limits);
+                data = ReadFile(resolved, display_name, prefetch->limits,
+                                PictureDecoding::Wait::First);
             } catch (...) {
                 // The load reads the file again and reports what is wrong with it.
             }
@@ -296,7 +281,8 @@ CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& 
         return std::move(*known);
     }
     std::optional<CharacterData> fetched = Prefetched().Take(file, limits);
-    CharacterData data = fetched ? std::move(*fetched) : ReadCharacterFile(resolved, path, limits);
+    CharacterData data = fetched ? std::move(*fetched)
+                                 : ReadFile(resolved, path, limits, PictureDecoding::Wait::First);
     Loaded().Add(file, limits, data);
     return data;
 }
@@ -313,24 +299,7 @@ void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limit
 
 CharacterData ReadCharacterFile(const QString& path, const QString& display_name,
                                 const CharacterFileLimits& limits) {
-    const QString file = display_name.isEmpty() ? path : display_name;
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        if (!input.exists()) {
-            FailFile(file, QStringLiteral("no such character file"));
-        }
-        FailFile(file, QStringLiteral("cannot be opened (%1)").arg(input.errorString()));
-    }
-    if (input.size() > limits.max_file_bytes) {
-        FailFile(file, QStringLiteral("the file is %1 bytes, more than the limit of %2")
-                           .arg(input.size())
-                           .arg(limits.max_file_bytes));
-    }
-    const QByteArray bytes = input.readAll();
-    if (bytes.size() != input.size()) {
-        FailFile(file, QStringLiteral("cannot be read (%1)").arg(input.errorString()));
-    }
-    return ReadCharacterBytes(bytes, file, limits);
+    return ReadFile(path, display_name, limits, PictureDecoding::Wait::All);
 }
 
 CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display_name,
@@ -341,41 +310,8 @@ CharacterData ReadCharacterBytes(const QByteArray& bytes, const QString& display
                            .arg(bytes.size())
                            .arg(limits.max_file_bytes));
     }
-    ZipArchive archive(bytes, file, limits);
-    CheckMimeType(archive, file);
-    const QString manifest_name = QLatin1String(kManifestEntryName);
-    if (!archive.Contains(manifest_name)) {
-        FailFile(file, QStringLiteral("the file has no '%1'").arg(manifest_name));
-    }
-    Manifest manifest =
-        ReadManifest(archive.Read(manifest_name, limits.max_manifest_bytes), file, limits);
-    CharacterData& character = manifest.character;
-
-    PictureDecoder decoder(archive, file, limits);
-    for (size_t i = 0; i < character.frames.size(); ++i) {
-        const Frame& frame = character.frames[i];
-        const QString who = QStringLiteral("frame %1").arg(i);
-        const QString& name = manifest.frame_images[i];
-        CheckFits(decoder.Add(name, who), frame.offset, character.frame_size, file, who, name);
-    }
-    const bool has_mouths = !manifest.mouth_images[0].isEmpty();
-    for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
-        const MouthOverlay& mouth = character.mouths[i];
-        const QString who =
-            QStringLiteral("mouth shape '%1'")
-                .arg(QLatin1String(kMouthShapeKeys[i].data(),
-                                   static_cast<qsizetype>(kMouthShapeKeys[i].size())));
-        const QString& name = manifest.mouth_images[i];
-        CheckFits(decoder.Add(name, who), mouth.place, character.frame_size, file, who, name);
-    }
-    decoder.DecodeAll();
-    for (size_t i = 0; i < character.frames.size(); ++i) {
-        character.frames[i].image = decoder.Picture(manifest.frame_images[i]);
-    }
-    for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
-        character.mouths[i].image = decoder.Picture(manifest.mouth_images[i]);
-    }
-    return std::move(manifest.character);
+    return ReadArchive(std::make_unique<ZipArchive>(bytes, file, limits), file, limits,
+                       PictureDecoding::Wait::All);
 }
 
 }  // namespace quenmor::engine

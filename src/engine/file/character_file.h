@@ -16,7 +16,10 @@ inline constexpr int kCharacterFormatVersion = 1;
 
 // Finds `path` as given or in the program's characters folders (see character_path.h) and reads
 // it. Errors name the file as the caller gave it ("Merlin2.acs: no such character file").
-// Throws service::ServiceError on every fault.
+// Throws service::ServiceError on every fault found before it returns. It returns once the
+// pictures of the character's first appearance are decoded (see FirstFrames in the source); the
+// others may still be decoding: then `decoding` is set, their frames' images are null, and
+// `decoding->FillIn` gives them (or throws the fault of a picture that does not decode).
 CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
 
 // Starts reading `path` (found as LoadCharacterFile finds it) on a thread of its own, for a
@@ -27,7 +30,8 @@ CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& 
 void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
 
 // Reads the character file at `path` (no search). `display_name` is the name errors give the file;
-// empty means `path` itself. The archive is read into memory and never extracted to disk.
+// empty means `path` itself. Entries are inflated from the file as they are read, never extracted
+// to disk; every picture is decoded when it returns.
 // Throws service::ServiceError naming the file and the fault.
 CharacterData ReadCharacterFile(const QString& path, const QString& display_name = {},
                                 const CharacterFileLimits& limits = {});

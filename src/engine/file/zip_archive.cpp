@@ -3,7 +3,12 @@
 
 #include <zip.h>
 
+#include <unistd.h>
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "engine/file/file_error.h"
 #include "engine/file/zip_layout.h"
@@ -27,6 +32,33 @@ ZipArchive::ZipArchive(const QByteArray& bytes, const QString& file,
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(
         bytes_.constData(), static_cast<zip_uint64_t>(bytes_.size()), 0, &error);
+    Open(source, &error);
+}
+
+ZipArchive::ZipArchive(QFile& input, const QString& file, const CharacterFileLimits& limits)
+    : file_(file), limits_(limits) {
+    CheckEntriesApart(input, file_, limits_.max_entries);
+    zip_error_t error;
+    zip_error_init(&error);
+    // The zip reader gets its own handle on the same open file: what was checked is what it reads.
+    const int handle = dup(input.handle());
+    FILE* stream = handle < 0 ? nullptr : fdopen(handle, "rb");
+    if (stream == nullptr && handle >= 0) {
+        close(handle);
+    }
+    zip_source_t* source =
+        stream == nullptr ? nullptr : zip_source_filep_create(stream, 0, -1, &error);
+    if (source == nullptr && stream != nullptr) {
+        std::fclose(stream);
+    }
+    if (stream == nullptr) {
+        zip_error_set(&error, ZIP_ER_OPEN, errno);
+    }
+    Open(source, &error);
+}
+
+void ZipArchive::Open(zip_source_t* source, zip_error_t* opening) {
+    zip_error_t& error = *opening;
     if (source == nullptr) {
         const QString text = ZipErrorText(&error);
         zip_error_fini(&error);
@@ -113,22 +145,47 @@ bool ZipArchive::IsStored(int index) const {
     return (stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_STORE;
 }
 
-QByteArray ZipArchive::Read(const QString& name, int64_t max_bytes) {
+zip_file_t* ZipArchive::OpenEntry(const QString& name, int* index) {
     const auto found = index_.constFind(name);
     if (found == index_.cend()) {
         FailFile(file_, QStringLiteral("the archive has no entry '%1'").arg(name));
     }
-    max_bytes = std::min(max_bytes, limits_.max_entry_bytes);
+    *index = *found;
     zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(*found), 0);
     if (entry == nullptr) {
         FailFile(file_, QStringLiteral("entry '%1' cannot be opened (%2)")
                             .arg(name, QString::fromUtf8(zip_strerror(archive_))));
     }
+    return entry;
+}
+
+QByteArray ZipArchive::Head(const QString& name, int64_t count) {
+    int index = 0;
+    zip_file_t* entry = OpenEntry(name, &index);
+    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
+    int64_t filled = 0;
+    while (filled < count) {
+        const zip_int64_t got =
+            zip_fread(entry, bytes.data() + filled, static_cast<zip_uint64_t>(count - filled));
+        if (got <= 0) {
+            break;  // a short or damaged entry: its full read reports what is wrong
+        }
+        filled += got;
+    }
+    zip_fclose(entry);
+    bytes.truncate(static_cast<qsizetype>(filled));
+    return bytes;
+}
+
+QByteArray ZipArchive::Read(const QString& name, int64_t max_bytes) {
+    int index = 0;
+    zip_file_t* entry = OpenEntry(name, &index);
+    max_bytes = std::min(max_bytes, limits_.max_entry_bytes);
     // The header's size is only a hint for the first allocation; the count below is what holds.
     zip_stat_t stat;
     zip_stat_init(&stat);
     int64_t hint = kChunkBytes;
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(*found), 0, &stat) == 0 &&
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
         (stat.valid & ZIP_STAT_SIZE) != 0) {
         hint = std::clamp<int64_t>(static_cast<int64_t>(stat.size), 0, max_bytes) + 1;
     }

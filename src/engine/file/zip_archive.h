@@ -1,4 +1,4 @@
-// A zip archive held in memory, read entry by entry within the character file limits.
+// A zip archive, in memory or in its file, read entry by entry within the character file limits.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +9,11 @@
 
 #include "engine/file/file_limits.h"
 
+class QFile;
 struct zip;
+struct zip_file;
+struct zip_source;
+struct zip_error;
 
 namespace quenmor::engine {
 
@@ -20,6 +24,9 @@ class ZipArchive {
     // `limits.max_entries` entries. `file` names the archive in
     // errors. Throws service::ServiceError.
     ZipArchive(const QByteArray& bytes, const QString& file, const CharacterFileLimits& limits);
+    // The same for the archive in `input`, an open file, read from it as entries are read (the
+    // archive keeps its own handle on the file, so `input` may close).
+    ZipArchive(QFile& input, const QString& file, const CharacterFileLimits& limits);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
@@ -33,11 +40,16 @@ class ZipArchive {
     // (`max_bytes`, at most the limits' own) and against the total of all entries read.
     QByteArray Read(const QString& name, int64_t max_bytes);
     QByteArray Read(const QString& name) { return Read(name, limits_.max_entry_bytes); }
+    // The first `count` bytes of entry `name`, fewer when it is shorter or damaged (its Read then
+    // reports the fault); not counted against the caps, since they are read again in full.
+    QByteArray Head(const QString& name, int64_t count);
 
   private:
+    void Open(zip_source* source, zip_error* opening);
+    zip_file* OpenEntry(const QString& name, int* index);
     void CheckName(const QByteArray& raw_name, const QString& name) const;
 
-    QByteArray bytes_;  // zip reads straight from this buffer
+    QByteArray bytes_;  // zip reads straight from this buffer, when in memory
     QString file_;
     CharacterFileLimits limits_;
     zip* archive_ = nullptr;

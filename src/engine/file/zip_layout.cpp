@@ -2,7 +2,10 @@
 // header, and checks that the entries' stretches of the archive do not overlap.
 #include "engine/file/zip_layout.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,25 +24,66 @@ constexpr int64_t kEndBytes = 22;
 constexpr int64_t kLocatorBytes = 20;
 constexpr int64_t kMaxCommentBytes = 0xffff;
 
-// Little-endian reads that say when they would leave the buffer.
+// Little-endian reads that say when they would leave the archive, from its bytes in memory or
+// from its file through a window of it (the directory is read in order, local headers one by one).
 class Reader {
   public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
-    int64_t size() const { return bytes_.size(); }
+    explicit Reader(const QByteArray& bytes) : bytes_(&bytes), size_(bytes.size()) {}
+    explicit Reader(QFile& file) : file_(&file), size_(file.size()) {}
+    int64_t size() const { return size_; }
 
     std::optional<uint64_t> Get(int64_t at, int width) const {
-        if (at < 0 || width > size() || at > size() - width) {
+        const char* data = Bytes(at, width);
+        if (data == nullptr) {
             return std::nullopt;
         }
         uint64_t value = 0;
         for (int i = width - 1; i >= 0; --i) {
-            value = (value << 8) | static_cast<uint8_t>(bytes_[static_cast<qsizetype>(at + i)]);
+            value = (value << 8) | static_cast<uint8_t>(data[i]);
         }
         return value;
     }
 
+    // `count` bytes from `at`, valid until the next read; null when they would leave the archive.
+    const char* Bytes(int64_t at, int64_t count) const {
+        if (at < 0 || count > size_ || at > size_ - count) {
+            return nullptr;
+        }
+        if (bytes_ != nullptr) {
+            return bytes_->constData() + at;
+        }
+        for (Window& window : windows_) {
+            if (at >= window.at && at + count <= window.at + window.bytes.size()) {
+                last_ = &window;
+                return window.bytes.constData() + (at - window.at);
+            }
+        }
+        // Two windows: one follows the directory, the other the local headers it points to.
+        Window& window = last_ == &windows_[0] ? windows_[1] : windows_[0];
+        last_ = &window;
+        // Centred on the read, so the backwards search for the end record seldom moves it.
+        const int64_t span = std::min(std::max(kWindowBytes, count), size_);
+        window.at = std::clamp<int64_t>(at - (span - count) / 2, 0, size_ - span);
+        window.bytes = file_->seek(window.at) ? file_->read(span) : QByteArray();
+        if (at + count > window.at + window.bytes.size()) {
+            window.bytes.clear();
+            return nullptr;
+        }
+        return window.bytes.constData() + (at - window.at);
+    }
+
   private:
-    const QByteArray& bytes_;
+    static constexpr int64_t kWindowBytes = 64 * 1024;
+
+    const QByteArray* bytes_ = nullptr;
+    QFile* file_ = nullptr;
+    int64_t size_ = 0;
+    struct Window {
+        int64_t at = 0;
+        QByteArray bytes;
+    };
+    mutable std::array<Window, 2> windows_;
+    mutable const Window* last_ = nullptr;
 };
 
 struct Stretch {
@@ -89,8 +133,7 @@ std::optional<Directory> FindDirectory(const Reader& in) {
 }
 
 // The entry whose central header starts at `at`: its stretch, and where the next header starts.
-std::optional<std::pair<Stretch, int64_t>> ReadEntry(const QByteArray& bytes, const Reader& in,
-                                                     int64_t at) {
+std::optional<std::pair<Stretch, int64_t>> ReadEntry(const Reader& in, int64_t at) {
     if (in.Get(at, 4) != kCentralSignature) {
         return std::nullopt;
     }
@@ -148,15 +191,15 @@ std::optional<std::pair<Stretch, int64_t>> ReadEntry(const QByteArray& bytes, co
     Stretch stretch;
     stretch.begin = offset;
     stretch.end = offset + 30 + *local_name + *local_extra + packed;
-    stretch.name =
-        QString::fromUtf8(bytes.constData() + at + 46, static_cast<qsizetype>(*name_bytes));
+    const char* name = in.Bytes(at + 46, static_cast<int64_t>(*name_bytes));
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    stretch.name = QString::fromUtf8(name, static_cast<qsizetype>(*name_bytes));
     return std::pair{stretch, extra_end + static_cast<int64_t>(*comment_bytes)};
 }
 
-}  // namespace
-
-void CheckEntriesApart(const QByteArray& bytes, const QString& file, int max_entries) {
-    const Reader in(bytes);
+void CheckStretches(const Reader& in, const QString& file, int max_entries) {
     const std::optional<Directory> directory = FindDirectory(in);
     if (!directory || directory->entries > static_cast<uint64_t>(std::max(max_entries, 0)) ||
         directory->offset > static_cast<uint64_t>(in.size())) {
@@ -166,7 +209,7 @@ void CheckEntriesApart(const QByteArray& bytes, const QString& file, int max_ent
     stretches.reserve(static_cast<size_t>(directory->entries));
     auto at = static_cast<int64_t>(directory->offset);
     for (uint64_t i = 0; i < directory->entries; ++i) {
-        const auto entry = ReadEntry(bytes, in, at);
+        const auto entry = ReadEntry(in, at);
         if (!entry) {
             return;
         }
@@ -187,6 +230,16 @@ void CheckEntriesApart(const QByteArray& bytes, const QString& file, int max_ent
                 QStringLiteral("entry '%1' overlaps the archive's directory").arg(stretch.name));
         }
     }
+}
+
+}  // namespace
+
+void CheckEntriesApart(const QByteArray& bytes, const QString& file, int max_entries) {
+    CheckStretches(Reader(bytes), file, max_entries);
+}
+
+void CheckEntriesApart(QFile& archive, const QString& file, int max_entries) {
+    CheckStretches(Reader(archive), file, max_entries);
 }
 
 }  // namespace quenmor::engine

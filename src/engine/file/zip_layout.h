@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace quenmor::engine {
 
 // Throws service::ServiceError naming `file` and two entries when the stretches of two entries
@@ -12,5 +14,7 @@ namespace quenmor::engine {
 // nothing for an archive whose directory it cannot follow, or that lists more than `max_entries`
 // entries: the zip reader then reports that fault in its own words.
 void CheckEntriesApart(const QByteArray& bytes, const QString& file, int max_entries);
+// The same for an archive read from its open file, without holding it in memory.
+void CheckEntriesApart(QFile& archive, const QString& file, int max_entries);
 
 }  // namespace quenmor::engine

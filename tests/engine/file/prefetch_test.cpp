@@ -6,6 +6,7 @@
 
 #include "character_fixture.h"
 #include "engine/file/character_file.h"
+#include "engine/file/picture_decoding.h"
 #include "service/service_error.h"
 
 namespace quenmor::engine::testing {
@@ -27,7 +28,9 @@ class PrefetchTest : public ::testing::Test {
 TEST_F(PrefetchTest, TheLoadTakesWhatWasReadAhead) {
     const QString path = Write(QStringLiteral("Ahead.acs"), QStringLiteral("Ahead"));
     PrefetchCharacterFile(path);
-    const CharacterData loaded = LoadCharacterFile(path);
+    CharacterData loaded = LoadCharacterFile(path);
+    if (loaded.decoding)
+        loaded.decoding->FillIn(loaded);  // the pictures the first frame does not need
     const CharacterData read = ReadCharacterFile(path);
     EXPECT_EQ(loaded.name, QStringLiteral("Ahead"));
     ASSERT_EQ(loaded.frames.size(), read.frames.size());

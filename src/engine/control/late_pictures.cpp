@@ -1,0 +1,59 @@
+// Collects a character's late pictures when they are decoded, or when one is needed first.
+#include "engine/control/late_pictures.h"
+
+#include "engine/file/picture_decoding.h"
+#include "service/service_error.h"
+
+namespace quenmor::engine {
+namespace {
+
+// The decoding thread's signal that every picture is in. It lives on the GUI thread; the decoding
+// owns it through its callback and lets it go once the callback is run or dropped. A queued signal
+// is the hand-over Qt keeps safe while the receiver may be destroyed on its own thread meanwhile.
+struct RelayRelease {
+    void operator()(LatePictures* relay) const { relay->deleteLater(); }
+};
+
+}  // namespace
+
+LatePictures::LatePictures(std::shared_ptr<CharacterData> data,
+                           std::function<void(const QString& fault)> on_fault)
+    : data_(std::move(data)), on_fault_(std::move(on_fault)) {
+    if (!data_->decoding)
+        return;
+    // The relay is a second, empty LatePictures: only its signal is used.
+    std::shared_ptr<LatePictures> relay(new LatePictures(std::make_shared<CharacterData>(), {}),
+                                        RelayRelease());
+    connect(relay.get(), &LatePictures::Decoded, this, &LatePictures::Collect,
+            Qt::QueuedConnection);
+    data_->decoding->WhenFinished([relay] { emit relay->Decoded(); });
+}
+
+LatePictures::~LatePictures() = default;
+
+void LatePictures::NeedFrame(int frame) {
+    if (data_->decoding && frame >= 0 && frame < static_cast<int>(data_->frames.size()) &&
+        data_->frames[static_cast<size_t>(frame)].image.isNull())
+        Collect();
+}
+
+void LatePictures::NeedMouth(std::optional<MouthShape> mouth) {
+    if (data_->decoding && mouth && data_->mouths[static_cast<size_t>(*mouth)].image.isNull())
+        Collect();
+}
+
+void LatePictures::Collect() {
+    if (!data_->decoding)
+        return;
+    QString fault;
+    try {
+        data_->decoding->FillIn(*data_);
+    } catch (const service::ServiceError& error) {
+        fault = error.message();
+    }
+    data_->decoding.reset();
+    if (!fault.isEmpty() && on_fault_)
+        on_fault_(fault);
+}
+
+}  // namespace quenmor::engine

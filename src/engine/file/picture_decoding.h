@@ -1,0 +1,103 @@
+// Decoding a character file's pictures on threads: those a first frame needs at once, the rest
+// while the program goes on.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/file/character_data.h"
+#include "engine/file/file_limits.h"
+
+namespace quenmor::engine {
+
+class ZipArchive;
+
+// Every picture is checked by its header before any decodes (AddFrame, AddMouth). Start then
+// decodes them on several threads, the ones asked for first before the rest. A picture's encoded
+// bytes are inflated from the archive just before it decodes and dropped once it is decoded, so
+// beside the decoded pictures only one encoded picture per thread is held. The threads may go on
+// after the load has returned: the character's copies of the data share this object
+// (CharacterData::decoding) and collect the rest with FillIn. The last owner's destruction stops
+// the threads after the picture each is on.
+class PictureDecoding {
+  public:
+    PictureDecoding(std::unique_ptr<ZipArchive> archive, const QString& file,
+                    const CharacterFileLimits& limits);
+    ~PictureDecoding();
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    // Frame `frame` (mouth shape `mouth`) shows picture `name`: checks it by its header against
+    // the limits and returns its size; `who` names the frame or mouth in errors. A name added
+    // before is the same picture, decoded once. Before Start only; throws ServiceError.
+    QSize AddFrame(size_t frame, const QString& name, const QString& who);
+    QSize AddMouth(size_t mouth, const QString& name, const QString& who);
+
+    // Decodes the pictures of `first_frames` and of every mouth shape before the others, puts
+    // them into `data` and returns, the others decoding on; with Wait::All, returns once all are
+    // in. Throws the file's ServiceError when a picture it waited for does not decode.
+    enum class Wait { First, All };
+    void Start(const std::vector<int>& first_frames, Wait wait, CharacterData& data);
+
+    // Whether every picture has decoded or failed.
+    bool Finished() const;
+    // Runs `done` once every picture has decoded or failed: on a decoding thread, or here at once
+    // when they have. `done` must not own this object.
+    void WhenFinished(std::function<void()> done);
+    // Waits for every picture, then sets the image of every frame and mouth shape of `data` (read
+    // from this file) that has none. Throws the file's ServiceError when a picture did not decode.
+    void FillIn(CharacterData& data) const;
+    // Whether a picture failed (once Finished).
+    bool Failed() const;
+    // Whether this holds the only copies of the decoded pictures, no character showing them.
+    bool Unshared() const;
+
+  private:
+    struct Picture {
+        QString name;
+        QSize size;
+        QImage image;
+        QString error;  // the file's message when it did not decode
+        bool done = false;
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    QSize Add(const QString& name, const QString& who, size_t* picture);
+    // Decodes pictures in order until none are left, or, with `until` set, the first `until`
+    // of the order have been taken.
+    void Work(size_t until);
+    void Decode(Picture& picture);
+    void WaitFor(const std::vector<size_t>& pictures) const;
+    const QImage& Image(size_t picture) const;  // the lock held, the picture done
+
+    std::unique_ptr<ZipArchive> archive_;  // under archive_mutex_ once Start has begun
+    std::mutex archive_mutex_;
+    QString file_;
+    CharacterFileLimits limits_;
+    QHash<QString, size_t> index_;
+    std::vector<Picture> pictures_;  // each entry's fields under mutex_ once Start has begun
+    std::vector<size_t> frame_pictures_;
+    std::vector<size_t> mouth_pictures_;
+    int64_t total_pixels_ = 0;
+
+    std::vector<size_t> order_;  // pictures in the order they decode
+    std::atomic<size_t> next_{0};
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    size_t finished_ = 0;
+    bool failed_ = false;
+    std::vector<std::function<void()>> when_finished_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace quenmor::engine
