@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "window/app_icon_resource.h"
@@ -75,8 +76,14 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             button->setDefault(false);
             return button;
         }
-        case ControlKind::kText:
-            return new QLineEdit(text, parent);
+        case ControlKind::kText: {
+            auto* field = new QLineEdit(parent);
+            // The fields have no limit of their own; Qt's edit field would stop at 32767
+            // characters and cut a longer text pasted or typed into it.
+            field->setMaxLength(std::numeric_limits<int>::max());
+            field->setText(text);
+            return field;
+        }
         case ControlKind::kLabel: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);

@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                           kMode, R"(Character("Merlin"))", R"(Speak("", omitted))"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SpeechTest, ALongTextReachesTheCharacterWhole) {
+    const QString long_text = QStringLiteral("Merlin speaks at length. ").repeated(4000);
+    Text("txtSpeak")->setText(long_text);
+    Text("txtThink")->setText(long_text);
+    actions::Speak(context);
+    actions::Think(context);
+    EXPECT_EQ(agent.CallsOf({"Speak", "Think"}),
+              QStringList({"Speak(" + Quoted(long_text) + ", omitted)",
+                           "Think(" + Quoted(long_text) + ")"}));
+}
+
 TEST_F(SpeechTest, SpeakLeavesARefusedModesLanguageSet) {
     SelectLanguage(3);
     agent.Refuse("SetTTSModeID");

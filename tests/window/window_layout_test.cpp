@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
@@ -320,6 +321,20 @@ TEST_F(WindowLayoutTest, OptionPairsAreSeparateGroups) {
     window_.Option("optVisible(0)")->setChecked(true);
     EXPECT_FALSE(window_.Option("optVisible(1)")->isChecked());
     EXPECT_TRUE(window_.Option("optEnabled(0)")->isChecked());
+}
+
+TEST_F(WindowLayoutTest, TextFieldsTakeALongTextWhole) {
+    // Longer than the 32767 characters at which Qt's edit field stops by itself.
+    const QString long_text = QStringLiteral("word ").repeated(20000);
+    QGuiApplication::clipboard()->setText(long_text);
+    for (QLineEdit* field : window_.findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->clear();
+        field->paste();
+        EXPECT_EQ(field->text().size(), long_text.size());
+        field->setText(long_text + long_text);
+        EXPECT_EQ(field->text().size(), 2 * long_text.size());
+    }
 }
 
 TEST_F(WindowLayoutTest, IsAFixedDialogCentredOnTheScreen) {
