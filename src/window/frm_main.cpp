@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -200,7 +201,20 @@ void FrmMain::SetTabOrder() {
 void FrmMain::CentreOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(width() / 2, height() / 2));
+        // Title bar and borders included, once the window manager has drawn them.
+        const QSize outer = frameGeometry().size();
+        move(available.x() + (available.width() - outer.width()) / 2,
+             available.y() + (available.height() - outer.height()) / 2);
+    }
+}
+
+void FrmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The first move on the screen with a frame around the window is the window manager placing
+    // it; the frame's size is known from then on, so the whole window is centred once more.
+    if (centred_ == Centred::kClientArea && isVisible() && frameGeometry().size() != size()) {
+        centred_ = Centred::kFrame;
+        CentreOnScreen();
     }
 }
 

@@ -40,6 +40,9 @@ class FrmMain : public QWidget {
     // Removes the window's icon (the start-up step does this before the window first shows).
     void RemoveIcon();
 
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+
   private:
     template <class Widget>
     Widget* Find(const QString& name) const;
@@ -47,6 +50,10 @@ class FrmMain : public QWidget {
     void SetTabOrder();
     void CentreOnScreen();
 
+    // The window manager's frame is known only once the window is on the screen; until then the
+    // window is centred by its client area.
+    enum class Centred { kClientArea, kFrame };
+    Centred centred_ = Centred::kClientArea;
     QHash<QString, QWidget*> controls_;
 };
 

@@ -62,6 +62,9 @@ start_and_find_windows() {
   wait_for 60 window_id Merlin || fail "the character window never appeared"
   main=$(window_id Quenmor)
   merlin=$(window_id Merlin)
+  # The main window centres its frame once the window manager has put one round it; clicks
+  # placed by its position wait for that.
+  wait_for 60 frame_centred "$main" || echo "the main window's frame is not centred" >&2
 }
 
 # The id of the visible top-level window whose title is exactly $1.
@@ -79,6 +82,29 @@ window_geometry() {
   xwininfo -id "$1" | awk '
     /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# The window's frame, title bar included, as "x y width height": the client area widened by the
+# window manager's _NET_FRAME_EXTENTS (left, right, top, bottom).
+frame_geometry() {
+  local extents left right top bottom x y w h
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r left right top bottom <<<"$extents"
+  read -r x y w h < <(window_geometry "$1")
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+# The work area of the desktop: "x y width height".
+work_area() {
+  xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ' ' | awk -F, '{print $1, $2, $3, $4}'
+}
+# Whether the frame's centre is the work area's, to the pixel that an odd size leaves over.
+frame_centred() {
+  local fx fy fw fh ax ay aw ah
+  read -r fx fy fw fh < <(frame_geometry "$1") || return 1
+  read -r ax ay aw ah < <(work_area)
+  local dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
 
 # Clicks at a point given in twips inside the main window's client area (15 twips a pixel).
