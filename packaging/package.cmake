@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quenmor.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the voices, and Qt's X11 platform plugin.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+# The window's original faces, and the English model without which the character cannot listen.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pocketsphinx-en-us")
 # Directories Debian already owns stay root-owned and 0755 in the archive.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -15,6 +15,8 @@ deb=$(ls "$packages"/quenmor_*.deb 2>/dev/null | head -n1)
 
 dpkg-deb -f "$deb" Depends | grep -q 'espeak-ng-data' || fail "the package does not depend on espeak-ng-data"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dpkg-shlibdeps found no Qt libraries"
+dpkg-deb -f "$deb" Recommends | grep -q 'pocketsphinx-en-us' ||
+  fail "the package does not recommend the recognizer's English model"
 
 if command -v lintian >/dev/null 2>&1; then
   lintian --tag-display-limit 0 "$deb" >"$E2E_WORK/lintian.log" 2>&1
@@ -32,6 +34,14 @@ for size in 48x48 64x64 128x128 256x256 512x512; do
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "$size" ] || fail "icon $size is missing or wrong"
 done
 [ -s "$root/usr/share/icons/hicolor/scalable/apps/io.github.quenmor.Quenmor.svg" ] || fail "no SVG icon"
+# The licence: machine-readable, GPL-3.0-or-later, pointing at Debian's copy of the text.
+copyright="$root/usr/share/doc/quenmor/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" ||
+  fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3.0-or-later$' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point at GPL-3"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the metainfo names no project licence"
 zcat "$root/usr/share/man/man1/quenmor.1.gz" | grep -q '^\.TH QUENMOR 1' || fail "no manual page"
 
 # The installed tool checks the installed character with the same reader.
