@@ -1,6 +1,7 @@
 // Turns imported art and a mapping into a character, and writes it as pack does.
 #include "character_import.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -107,7 +108,7 @@ engine::CharacterData BuildCharacter(const ImportedArt& art, const ImportMap& ma
                                      const QString& source, const QString& map_path) {
     engine::CharacterData character;
     const QFileInfo info(source);
-    character.name = map.name.value_or(info.isDir() ? QFileInfo(info.absoluteFilePath()).fileName()
+    character.name = map.name.value_or(info.isDir() ? QDir(info.absoluteFilePath()).dirName()
                                                     : info.completeBaseName());
     if (character.name.isEmpty()) {
         FailFile(source, QStringLiteral("gives no name for the character; name it in a mapping "

@@ -18,8 +18,9 @@ struct ImportLimits {
     int64_t max_source_bytes = int64_t{256} << 20;  // one sheet, GIF, PNG or JSON file
     int max_sheet_side_px = 16384;                  // a sprite sheet's width or height
     int64_t max_sheet_pixels = int64_t{64} << 20;   // a sprite sheet's width times height
-    // Every source frame's canvas together, before trimming: bounds the work of an import.
-    int64_t max_canvas_pixels = int64_t{256} << 20;
+    // Every source frame's canvas together, before trimming: bounds the work and the memory of an
+    // import (4096 frames of 128 x 128 pixels take half of it).
+    int64_t max_canvas_pixels = int64_t{128} << 20;
 };
 
 // One picture as its source drew it: `picture` is its visible part, at `offset` in a canvas of
