@@ -81,13 +81,17 @@ void ReadArtFolder(const QString& folder_path, ImportedArt& art) {
     const QHash<QString, int> durations =
         ReadDurations(durations_path, limits.file.max_duration_ms);
 
-    // GIFs and PNG groups become animations in the order of their file names.
+    // GIFs and PNG groups become animations in the order of their (first) file names.
+    struct Source {
+        QString animation;
+        QString first_file;
+        const NamedGroup* pictures = nullptr;  // the PNGs; none for a GIF
+    };
     std::vector<QString> pngs;
-    std::vector<std::pair<QString, QString>> order;  // (animation, GIF file or empty for PNGs)
+    std::vector<Source> sources;
     for (const QString& file : files) {
-        const QString name = QFileInfo(file).completeBaseName();
         if (file.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
-            order.emplace_back(name, file);
+            sources.push_back(Source{QFileInfo(file).completeBaseName(), file, nullptr});
         } else {
             pngs.push_back(file);
         }
@@ -96,14 +100,12 @@ void ReadArtFolder(const QString& folder_path, ImportedArt& art) {
     QStringList known_keys{QStringLiteral("*")};
     for (const NamedGroup& group : groups) {
         known_keys.append(group.animation);
-        const QString& first = pngs[static_cast<size_t>(group.frames.front())];
-        // Place the group where its first picture falls among the GIFs.
-        auto at = order.begin();
-        while (at != order.end() && QString::compare(at->second, first, Qt::CaseInsensitive) < 0) {
-            ++at;
-        }
-        order.insert(at, {group.animation, QString()});
+        sources.push_back(
+            Source{group.animation, pngs[static_cast<size_t>(group.frames.front())], &group});
     }
+    std::stable_sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) {
+        return QString::compare(a.first_file, b.first_file, Qt::CaseInsensitive) < 0;
+    });
     for (const QString& png : pngs) {
         known_keys.append(QFileInfo(png).completeBaseName());
     }
@@ -118,16 +120,14 @@ void ReadArtFolder(const QString& folder_path, ImportedArt& art) {
     const int most_side = limits.file.max_frame_side_px;
     const PictureLimits picture_limits{most_side, int64_t{most_side} * most_side,
                                        limits.max_source_bytes};
-    for (const auto& [animation_name, gif] : order) {
-        if (!gif.isEmpty()) {
-            ReadGifAnimation(folder.filePath(gif), animation_name, art);
+    for (const Source& source : sources) {
+        if (!source.pictures) {
+            ReadGifAnimation(folder.filePath(source.first_file), source.animation, art);
             continue;
         }
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const NamedGroup& g) {
-            return g.animation == animation_name;
-        });
+        const QString& animation_name = source.animation;
         ImportedAnimation animation{animation_name, {}, {}};
-        for (const int index : group->frames) {
+        for (const int index : source.pictures->frames) {
             const QString& png = pngs[static_cast<size_t>(index)];
             const QString who = folder.filePath(png);
             const int duration_ms = durations.value(
