@@ -13,11 +13,22 @@ if(TARGET quenmor_engine_file)
     QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
 endif()
 
-foreach(program quenmor quenmor-character)
+foreach(program quenmor quenmor-service quenmor-character)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+
+# The session bus starts the installed service on the first call. The activation file names the
+# program by its full path, known only when installing (the package installs to /usr, `cmake
+# --install --prefix DIR` anywhere).
+install(CODE "
+  set(QUENMOR_SERVICE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quenmor-service\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/${QUENMOR_APP_ID}.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/${QUENMOR_APP_ID}.service\"
+    @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/${QUENMOR_APP_ID}.service\")
+")
 
 install(FILES ${QUENMOR_BUILD_CHARACTERS_DIR}/Merlin.acs
         DESTINATION ${QUENMOR_DATA_SUBDIR}/characters)

@@ -6,15 +6,11 @@
 #include "actions/context.h"
 #include "actions/lifecycle.h"
 #include "app/display_check.h"
+#include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
-#include "engine/voice/espeak_synthesizer.h"
-#include "engine/voice/listen/microphone_listener.h"
-#include "engine/voice/listen/sphinx_decoder.h"
-#include "engine/voice/qt_audio_player.h"
-#include "engine/voice/sound_file.h"
 #include "window/frm_main.h"
 #include "window/shell_runner.h"
 #include "window/window_fonts.h"
@@ -31,17 +27,8 @@ int Run(int argc, char* argv[]) {
     engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter));
     window::LoadWindowFonts();
 
-    engine::EspeakSynthesizer synthesizer;
-    engine::EngineParts parts;
-    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
-    parts.read_sound = [](const QString& url, const QString& text) {
-        return engine::ReadSoundFile(url, text);
-    };
-    parts.synthesizer = &synthesizer;
-    engine::MicrophoneListener listener(QString::fromLatin1(engine::SphinxDecoder::kModelFolder));
-    parts.listener = &listener;
-    parts.make_player = [] { return std::make_unique<engine::QtAudioPlayer>(nullptr); };
-    engine::EngineControl agent(std::move(parts));
+    app::EngineSetup engine_setup;
+    engine::EngineControl& agent = engine_setup.control();
 
     window::FrmMain form;
     app::MessageBoxReporter reporter(&form);

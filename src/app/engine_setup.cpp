@@ -1,0 +1,23 @@
+// The desktop character engine as both programs build it: voice, listening, sound files, files.
+#include "app/engine_setup.h"
+
+#include "engine/file/character_file.h"
+#include "engine/voice/listen/sphinx_decoder.h"
+#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/sound_file.h"
+
+namespace quenmor::app {
+
+EngineSetup::EngineSetup() : listener_(QString::fromLatin1(engine::SphinxDecoder::kModelFolder)) {
+    engine::EngineParts parts;
+    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    parts.read_sound = [](const QString& url, const QString& text) {
+        return engine::ReadSoundFile(url, text);
+    };
+    parts.synthesizer = &synthesizer_;
+    parts.listener = &listener_;
+    parts.make_player = [] { return std::make_unique<engine::QtAudioPlayer>(nullptr); };
+    control_ = std::make_unique<engine::EngineControl>(std::move(parts));
+}
+
+}  // namespace quenmor::app
