@@ -35,6 +35,14 @@ class PrivateBus {
                        "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
                        "busconfig.dtd\">\n<busconfig><type>session</type>"
                        "<listen>unix:dir=%1</listen><servicedir>%2</servicedir>"
+                       // A session bus's own limits: far above the service's.
+                       "<limit name=\"max_connections_per_user\">100000</limit>"
+                       "<limit name=\"max_replies_per_connection\">50000</limit>"
+                       "<limit name=\"max_match_rules_per_connection\">50000</limit>"
+                       "<limit name=\"max_incoming_bytes\">1000000000</limit>"
+                       "<limit name=\"max_outgoing_bytes\">1000000000</limit>"
+                       "<limit name=\"max_message_size\">1000000000</limit>"
+                       "<limit name=\"service_start_timeout\">120000</limit>"
                        "<policy context=\"default\"><allow send_destination=\"*\"/>"
                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
                        .arg(folder_.path(), QStringLiteral(QUENMOR_BUILD_DIR "/dbus-1/services"))
