@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_character_file fuzz_manifest fuzz_conversion fuzz_version_info)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_character_file fuzz_manifest fuzz_conversion fuzz_version_info fuzz_bus_adaptor)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ is not installed (Debian packages clang and libclang-rt-14-dev)" >&2
@@ -31,6 +31,8 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$build/fuzz-buil
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The system libraries' own caches (fontconfig's, once the adaptor's characters lay out text).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 pids=()
 for target in "${targets[@]}"; do
