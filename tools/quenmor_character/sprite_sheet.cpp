@@ -238,8 +238,12 @@ QImage CutFrame(const QImage& sheet, const SheetFrame& frame) {
 }  // namespace
 
 void ReadSpriteSheet(const QString& json_path, ImportedArt& art) {
+    ReadSpriteSheetJson(ReadSourceFile(json_path, art.limits().file.max_entry_bytes, json_path),
+                        json_path, art);
+}
+
+void ReadSpriteSheetJson(const QByteArray& text, const QString& json_path, ImportedArt& art) {
     const ImportLimits& limits = art.limits();
-    const QByteArray text = ReadSourceFile(json_path, limits.file.max_entry_bytes, json_path);
     const QJsonObject object = ParseJsonObject(text, json_path);
     const JsonFields root(object, QString(), json_path);
     const JsonFields meta = root.Object(QStringLiteral("meta"));
