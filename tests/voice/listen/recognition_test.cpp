@@ -19,7 +19,7 @@ using Outcome = Hearing::Outcome;
 // The window's default command, the About command (no voice text) and a few more.
 const std::vector<VoicePhrase> kPhrases = {
     {"TimeCommand", "What is &Time"},  {"MsgAbout", ""},     {"News", "Read the news"},
-    {"Calendar", "Show the calendar"}, {"Away", "Go away!"},
+    {"Calendar", "Show the calendar"}, {"Away", "Go away!"}, {"Joke", "Tell me a joke"},
 };
 
 struct Spoken {
@@ -39,7 +39,8 @@ class RecognitionTest : public ::testing::TestWithParam<Spoken> {
     }
     static void TearDownTestSuite() { delete decoder_; }
 
-    // The speech at 16 kHz with the quiet around it that the listener keeps.
+    // The speech at 16 kHz between stretches of exact zeros as long as the quiet the listener keeps
+    // around speech.
     static std::vector<int16_t> Record(const QString& text, int32_t language) {
         EspeakSynthesizer synthesizer;
         QObject context;
@@ -83,11 +84,36 @@ std::vector<Spoken> Cases() {
               "How old are you", "Turn off the lights", "Please close the door",
               "I like green apples", "Where is the station"})
             cases.push_back({QString::fromLatin1(other), language, std::nullopt});
+        // Sentences that share words with a phrase.
+        for (const char* near : {"what time is it", "tell me a story", "read me a story"})
+            cases.push_back({QString::fromLatin1(near), language, std::nullopt});
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishVoices, RecognitionTest, ::testing::ValuesIn(Cases()));
+
+// Exact zeros around the words, as virtual microphones and noise gates give, are quiet like any
+// other; the sound may arrive in pieces of any size. (Scores differ a little from one utterance to
+// the next, since the decoder follows the room's noise across utterances.)
+TEST_F(RecognitionTest, APhraseBetweenExactZerosIsHeardWholeOrInPieces) {
+    for (const int32_t language : {1033, 2057}) {
+        const std::vector<int16_t> speech = Record(QStringLiteral("Tell me a joke"), language);
+        std::vector<int16_t> samples(kListenRateHz, 0);
+        samples.insert(samples.end(), speech.begin(), speech.end());
+        samples.resize(samples.size() + kListenRateHz, 0);
+        const Hearing whole = decoder_->Decode(samples);
+        EXPECT_EQ(whole.outcome, Outcome::Heard) << language << ": margin " << whole.margin;
+        EXPECT_EQ(whole.name, QStringLiteral("Joke")) << language;
+
+        decoder_->Begin();
+        for (std::size_t at = 0; at < samples.size(); at += 1234)
+            decoder_->Hear(samples.data() + at, std::min<std::size_t>(1234, samples.size() - at));
+        const Hearing pieces = decoder_->End();
+        EXPECT_EQ(pieces.outcome, whole.outcome) << language;
+        EXPECT_EQ(pieces.name, whole.name) << language;
+    }
+}
 
 TEST(RecognitionEdgesTest, SilenceAndAGrammarWithoutPhrases) {
     QString error;

@@ -8,8 +8,6 @@
 #include <QMediaDevices>
 #include <algorithm>
 
-#include "engine/voice/listen/resample.h"
-
 namespace quenmor::engine {
 
 MicrophoneListener::MicrophoneListener(QString model_folder, QObject* parent)
@@ -53,6 +51,10 @@ void MicrophoneListener::Listen(std::vector<VoicePhrase> phrases, QObject* conte
         heard_so_far_.emplace(
             format_.sampleRate(),
             UtteranceCollector::Limits{kTrailingSilenceMs, kNoSpeechMs, kLongestMs});
+        to_recognizer_.emplace(format_.sampleRate(), kListenRateHz);
+        // The model loads (the first time) while the user begins to speak.
+        recognizer_.Begin(phrases_);
+        utterance_open_ = true;
         source_ = new QAudioSource(device, format_, this);
         input_ = source_->start();
         if (!input_ || source_->error() != QAudio::NoError) {
@@ -90,6 +92,8 @@ void MicrophoneListener::TakeSound() {
     heard_so_far_->Add(MixToMono(reinterpret_cast<const int16_t*>(pending_.constData()),
                                  static_cast<std::size_t>(frames), channels));
     pending_.remove(0, frames * frame_bytes);
+    if (const std::vector<int16_t> speech = heard_so_far_->TakeNew(); !speech.empty())
+        recognizer_.Hear(to_recognizer_->Push(speech));
 }
 
 void MicrophoneListener::Finish() {
@@ -97,11 +101,14 @@ void MicrophoneListener::Finish() {
         return;
     // Only takes what has arrived: deciding here must not start another finish.
     TakeSound();
-    const int rate = heard_so_far_->rate_hz();
-    const std::vector<int16_t> speech = heard_so_far_->Speech();
+    const bool spoke = heard_so_far_->speech_began();
+    if (spoke) {
+        recognizer_.Hear(to_recognizer_->Flush());
+        utterance_open_ = false;  // ended below rather than dropped by Stop
+    }
     Stop();
     const quint64 generation = generation_;
-    if (speech.empty()) {
+    if (!spoke) {
         Hearing silence;
         silence.outcome = Hearing::Outcome::Silence;
         QTimer::singleShot(0, this, [this, silence, generation] {
@@ -110,11 +117,10 @@ void MicrophoneListener::Finish() {
         });
         return;
     }
-    recognizer_.Recognize(phrases_, Resample(speech, rate, kListenRateHz), this,
-                          [this, generation](Hearing hearing) {
-                              if (generation == generation_)
-                                  Report(std::move(hearing));
-                          });
+    recognizer_.End(this, [this, generation](Hearing hearing) {
+        if (generation == generation_)
+            Report(std::move(hearing));
+    });
 }
 
 void MicrophoneListener::Cancel() {
@@ -126,6 +132,9 @@ void MicrophoneListener::Cancel() {
 
 void MicrophoneListener::Stop() {
     watchdog_.stop();
+    if (utterance_open_)
+        recognizer_.Abandon();
+    utterance_open_ = false;
     if (source_) {
         if (input_)
             disconnect(input_, nullptr, this, nullptr);
@@ -136,6 +145,7 @@ void MicrophoneListener::Stop() {
     input_ = nullptr;
     // Nothing that was heard outlives the listening.
     heard_so_far_.reset();
+    to_recognizer_.reset();
     pending_.clear();
 }
 

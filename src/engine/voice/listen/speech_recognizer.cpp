@@ -14,59 +14,102 @@ class HearingRelay : public QObject {
     void Ready();
 };
 
-SpeechRecognizer::SpeechRecognizer(QString model_folder)
-    : model_folder_(std::move(model_folder)),
-      decoder_(std::make_shared<std::unique_ptr<SphinxDecoder>>()),
-      open_error_(std::make_shared<QString>()) {
+struct SpeechRecognizer::Worker {
+    QString model_folder;
+    std::unique_ptr<SphinxDecoder> decoder;
+    QString open_error;
+    bool open = false;  // an utterance is being heard
+
+    // Loads the model on first use; false (and `open_error` says why) when it cannot.
+    bool Ready() {
+        if (!decoder && open_error.isEmpty())
+            decoder = SphinxDecoder::Open(model_folder, &open_error);
+        return decoder != nullptr;
+    }
+};
+
+SpeechRecognizer::SpeechRecognizer(QString model_folder) : worker_(std::make_shared<Worker>()) {
+    worker_->model_folder = std::move(model_folder);
     thread_.setObjectName(QStringLiteral("quenmor-listen"));
-    worker_ = new QObject;
-    worker_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    worker_object_ = new QObject;
+    worker_object_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, worker_object_, &QObject::deleteLater);
     thread_.start();
 }
 
 SpeechRecognizer::~SpeechRecognizer() {
     // The decoder goes on the thread that used it, after any utterance still being decided.
-    const auto decoder = decoder_;
-    QMetaObject::invokeMethod(
-        worker_, [decoder] { decoder->reset(); }, Qt::QueuedConnection);
+    Post([](Worker& worker) { worker.decoder.reset(); });
     thread_.quit();
     thread_.wait();
 }
 
-void SpeechRecognizer::Recognize(std::vector<VoicePhrase> phrases, std::vector<int16_t> samples_16k,
-                                 QObject* context, std::function<void(Hearing)> done) {
-    if (context == nullptr || !done)
+void SpeechRecognizer::Post(std::function<void(Worker&)> job) {
+    QMetaObject::invokeMethod(
+        worker_object_, [worker = worker_, job = std::move(job)] { job(*worker); },
+        Qt::QueuedConnection);
+}
+
+void SpeechRecognizer::Begin(std::vector<VoicePhrase> phrases) {
+    auto shared = std::make_shared<std::vector<VoicePhrase>>(std::move(phrases));
+    Post([shared](Worker& worker) {
+        worker.open = true;
+        if (!worker.Ready())
+            return;
+        worker.decoder->SetPhrases(*shared);
+        worker.decoder->Begin();
+    });
+}
+
+void SpeechRecognizer::Hear(std::vector<int16_t> samples_16k) {
+    if (samples_16k.empty())
         return;
+    auto shared = std::make_shared<std::vector<int16_t>>(std::move(samples_16k));
+    Post([shared](Worker& worker) {
+        if (worker.open && worker.decoder)
+            worker.decoder->Hear(shared->data(), shared->size());
+        // What was said is kept no longer than it takes to decode it.
+        shared->clear();
+        shared->shrink_to_fit();
+    });
+}
+
+void SpeechRecognizer::End(QObject* context, std::function<void(Hearing)> done) {
+    if (context == nullptr || !done) {
+        Abandon();
+        return;
+    }
     auto result = std::make_shared<Hearing>();
     auto* relay = new HearingRelay;
     QObject::connect(
         relay, &HearingRelay::Ready, context, [result, done] { done(*result); },
         Qt::QueuedConnection);
-    const auto decoder = decoder_;
-    const auto open_error = open_error_;
-    const QString model_folder = model_folder_;
-    auto phrases_shared = std::make_shared<std::vector<VoicePhrase>>(std::move(phrases));
-    auto samples_shared = std::make_shared<std::vector<int16_t>>(std::move(samples_16k));
-    QMetaObject::invokeMethod(
-        worker_,
-        [decoder, open_error, model_folder, phrases_shared, samples_shared, result, relay] {
-            if (!*decoder && open_error->isEmpty())
-                *decoder = SphinxDecoder::Open(model_folder, open_error.get());
-            if (*decoder) {
-                (*decoder)->SetPhrases(*phrases_shared);
-                *result = (*decoder)->Decode(*samples_shared);
-            } else {
-                result->outcome = Hearing::Outcome::Unavailable;
-                result->reason = *open_error;
-            }
-            // What was said is kept no longer than it takes to decide it.
-            samples_shared->clear();
-            samples_shared->shrink_to_fit();
-            emit relay->Ready();
-            relay->deleteLater();
-        },
-        Qt::QueuedConnection);
+    Post([result, relay](Worker& worker) {
+        if (worker.decoder) {
+            *result = worker.open ? worker.decoder->End() : Hearing{};
+        } else {
+            result->outcome = Hearing::Outcome::Unavailable;
+            result->reason = worker.open_error;
+        }
+        worker.open = false;
+        emit relay->Ready();
+        relay->deleteLater();
+    });
+}
+
+void SpeechRecognizer::Abandon() {
+    Post([](Worker& worker) {
+        if (worker.decoder)
+            worker.decoder->Abandon();
+        worker.open = false;
+    });
+}
+
+void SpeechRecognizer::Recognize(std::vector<VoicePhrase> phrases, std::vector<int16_t> samples_16k,
+                                 QObject* context, std::function<void(Hearing)> done) {
+    Begin(std::move(phrases));
+    Hear(std::move(samples_16k));
+    End(context, std::move(done));
 }
 
 }  // namespace quenmor::engine

@@ -16,7 +16,8 @@ namespace quenmor::engine {
 class SphinxDecoder;
 
 // The model loads on the worker with the first utterance, so the program starts no slower for
-// having ears. Requests are decided in the order they were made.
+// having ears. Calls are carried out in the order they were made. The sound of an utterance is
+// decoded while it arrives, so that its result is ready soon after its end.
 class SpeechRecognizer {
   public:
     explicit SpeechRecognizer(QString model_folder);
@@ -24,18 +25,26 @@ class SpeechRecognizer {
     SpeechRecognizer(const SpeechRecognizer&) = delete;
     SpeechRecognizer& operator=(const SpeechRecognizer&) = delete;
 
-    // Decides which of `phrases` the 16 kHz mono `samples` said; `done` runs later on the thread
-    // of `context`, never if `context` is gone by then. The samples are dropped once decided.
+    // Starts an utterance that may say one of `phrases`; one still open is dropped.
+    void Begin(std::vector<VoicePhrase> phrases);
+    // More of the utterance: 16 kHz mono samples, dropped once decoded.
+    void Hear(std::vector<int16_t> samples_16k);
+    // The utterance is over: `done` runs later on the thread of `context` with what it said, never
+    // if `context` is gone by then.
+    void End(QObject* context, std::function<void(Hearing)> done);
+    // Drops the open utterance unreported.
+    void Abandon();
+    // A whole utterance at once.
     void Recognize(std::vector<VoicePhrase> phrases, std::vector<int16_t> samples_16k,
                    QObject* context, std::function<void(Hearing)> done);
 
   private:
-    QString model_folder_;
+    struct Worker;
+    void Post(std::function<void(Worker&)> job);
+
     QThread thread_;
-    QObject* worker_ = nullptr;  // lives on `thread_`, deleted there
-    // Touched on the worker only.
-    std::shared_ptr<std::unique_ptr<SphinxDecoder>> decoder_;
-    std::shared_ptr<QString> open_error_;
+    QObject* worker_object_ = nullptr;  // lives on `thread_`, deleted there
+    std::shared_ptr<Worker> worker_;    // touched on the worker thread only
 };
 
 }  // namespace quenmor::engine

@@ -2,11 +2,15 @@
 #include "engine/voice/listen/sphinx_decoder.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/jsgf.h>
 
 #include <QFileInfo>
 #include <algorithm>
+#include <mutex>
+#include <type_traits>
 
 namespace quenmor::engine {
 namespace {
@@ -19,6 +23,12 @@ constexpr const char* kSounds[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH
                                    "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
                                    "L",  "M",  "N",  "NG", "OW", "OY", "P",  "R",  "S",  "SH",
                                    "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+
+static_assert(std::is_same_v<mfcc_t, float>, "the cepstral mean is handed over as floats");
+
+// The library's log and its configuration reader are one for the whole process: decoders are
+// made one at a time.
+std::mutex g_opening;
 
 // Words of the loop have a '_', which no spoken word has, so no phrase can collide with them.
 QByteArray SoundWord(const char* sound) {
@@ -57,12 +67,117 @@ int SetJsgfSearch(ps_decoder_t* decoder, const char* name, const QByteArray& jsg
         }
     }
     jsgf_grammar_free(grammar);
+    if (result >= 0)
+        result = ps_set_search(decoder, name);
     return result;
+}
+
+// The best path of one search.
+struct SearchBest {
+    QString hypothesis;
+    double score = 0.0;
+    double score_per_frame = 0.0;
+    int frames = 0;
+    int word_frames = 0;  // frames of words rather than of quiet or noise
+    bool reached_end = false;
+    struct Segment {
+        int first = 0;
+        int last = 0;
+        double acoustic = 0.0;
+        bool word = false;  // a word rather than quiet or noise
+    };
+    std::vector<Segment> segments;
+};
+
+// How far each word of the phrase scores per frame above the free loop over the same frames (the
+// loop's sounds counted by how much of them lies in the word); the lowest.
+double WorstWordMargin(const SearchBest& phrase, const SearchBest& loop) {
+    double worst = 0.0;
+    bool any = false;
+    for (const auto& word : phrase.segments) {
+        if (!word.word)
+            continue;
+        double loop_score = 0.0;
+        for (const auto& sound : loop.segments) {
+            const int overlap =
+                std::min(word.last, sound.last) - std::max(word.first, sound.first) + 1;
+            if (overlap > 0)
+                loop_score += sound.acoustic * overlap / (sound.last - sound.first + 1);
+        }
+        const double margin = (word.acoustic - loop_score) / (word.last - word.first + 1);
+        worst = any ? std::min(worst, margin) : margin;
+        any = true;
+    }
+    return worst;
 }
 
 }  // namespace
 
-std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, QString* error) {
+// One pocketsphinx decoder with one search; the phrases and the free loop each have their own, so
+// that both follow the sound as it arrives.
+struct SphinxDecoder::Search {
+    ps_decoder_t* decoder = nullptr;
+    std::vector<mfcc_t> initial_mean;  // the model's cepstral mean, to start utterances from
+    bool started = false;
+
+    ~Search() { ps_free(decoder); }
+
+    cmn_t* Mean() const {
+        feat_t* features = ps_get_feat(decoder);
+        return features ? features->cmn_struct : nullptr;
+    }
+    void Start(bool carry_mean) {
+        Stop();
+        if (cmn_t* mean = Mean(); mean && !carry_mean && !initial_mean.empty())
+            cmn_live_set(mean, initial_mean.data());
+        started = ps_start_utt(decoder) >= 0;
+    }
+    void Hear(const std::vector<int16_t>& samples) {
+        if (started && !samples.empty())
+            ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
+    }
+    void Stop() {
+        if (started)
+            ps_end_utt(decoder);
+        started = false;
+    }
+    void SetMean(const std::vector<float>& values) {
+        cmn_t* mean = Mean();
+        if (mean && static_cast<int>(values.size()) == mean->veclen)
+            cmn_live_set(mean, values.data());
+    }
+    using Best = SearchBest;
+    Best Finish() {
+        Best best;
+        if (!started)
+            return best;
+        Stop();
+        int32 score = 0;
+        const char* hypothesis = ps_get_hyp(decoder, &score);
+        const int frames = std::max(1, ps_get_n_frames(decoder));
+        best.reached_end = hypothesis && *hypothesis;
+        best.hypothesis = QString::fromUtf8(hypothesis ? hypothesis : "");
+        best.score = score;
+        best.frames = frames;
+        best.score_per_frame = static_cast<double>(score) / frames;
+        for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
+            const char* word = ps_seg_word(seg);
+            Best::Segment segment;
+            ps_seg_frames(seg, &segment.first, &segment.last);
+            int32 acoustic = 0, language = 0, back = 0;
+            ps_seg_prob(seg, &acoustic, &language, &back);
+            segment.acoustic = acoustic;
+            segment.word = word && *word != '<' && *word != '[' && qstrcmp(word, "SIL") != 0;
+            if (segment.word)
+                best.word_frames += segment.last - segment.first + 1;
+            best.segments.push_back(segment);
+        }
+        return best;
+    }
+};
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, QString* error,
+                                                   const DecoderSettings& settings) {
     const QString acoustic = model_folder + QStringLiteral("/en-us");
     const QString dictionary = model_folder + QStringLiteral("/cmudict-en-us.dict");
     if (!QFileInfo::exists(acoustic + QStringLiteral("/mdef")) || !QFileInfo::exists(dictionary)) {
@@ -73,39 +188,64 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     }
     const QByteArray acoustic_path = acoustic.toLocal8Bit();
     const QByteArray dictionary_path = dictionary.toLocal8Bit();
-    // The library logs every utterance to stderr unless told otherwise.
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(), "-dict",
-                    dictionary_path.constData(), "-logfn", "/dev/null", nullptr);
-    ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
-    if (config)
-        cmd_ln_free_r(config);  // the decoder keeps its own reference
-    if (!decoder) {
+    const QByteArray beam = settings.beam.toLatin1();
+    const QByteArray word_beam = settings.word_beam.toLatin1();
+    const QByteArray phone_beam = settings.phone_beam.toLatin1();
+    const std::lock_guard lock(g_opening);
+    const auto make = [&]() -> std::unique_ptr<Search> {
+        // The library logs every utterance to stderr unless told otherwise. A fixed seed makes
+        // its dither, when on, the same on every run.
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(),
+                                       "-dict", dictionary_path.constData(), "-logfn", "/dev/null",
+                                       "-beam", beam.constData(), "-wbeam", word_beam.constData(),
+                                       "-pbeam", phone_beam.constData(), "-dither",
+                                       settings.dither ? "yes" : "no", "-seed", "1", nullptr);
+        ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
+        if (config)
+            cmd_ln_free_r(config);  // the decoder keeps its own reference
+        if (!decoder)
+            return nullptr;
+        auto search = std::make_unique<Search>();
+        search->decoder = decoder;
+        if (cmn_t* mean = search->Mean()) {
+            search->initial_mean.resize(static_cast<std::size_t>(mean->veclen));
+            cmn_live_get(mean, search->initial_mean.data());
+        }
+        return search;
+    };
+    std::unique_ptr<Search> phrases = make();
+    std::unique_ptr<Search> sounds = phrases ? make() : nullptr;
+    if (!phrases || !sounds) {
         if (error)
             *error = QStringLiteral("the English speech model in %1 could not be loaded")
                          .arg(model_folder);
         return nullptr;
     }
     for (const char* sound : kSounds)
-        ps_add_word(decoder, SoundWord(sound).constData(), sound, FALSE);
-    if (SetJsgfSearch(decoder, kSoundLoopSearch, SoundLoopJsgf()) < 0) {
-        ps_free(decoder);
+        ps_add_word(sounds->decoder, SoundWord(sound).constData(), sound, FALSE);
+    if (SetJsgfSearch(sounds->decoder, kSoundLoopSearch, SoundLoopJsgf()) < 0) {
         if (error)
             *error = QStringLiteral("the speech model in %1 lacks the English speech sounds")
                          .arg(model_folder);
         return nullptr;
     }
-    return std::unique_ptr<SphinxDecoder>(new SphinxDecoder(decoder));
+    auto mean = std::make_unique<CepstralMean>(ps_get_config(phrases->decoder));
+    return std::unique_ptr<SphinxDecoder>(
+        new SphinxDecoder(std::move(phrases), std::move(sounds), settings, std::move(mean)));
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder) : decoder_(decoder) {}
+SphinxDecoder::SphinxDecoder(std::unique_ptr<Search> phrases, std::unique_ptr<Search> sounds,
+                             DecoderSettings settings, std::unique_ptr<CepstralMean> mean)
+    : phrases_search_(std::move(phrases)),
+      sounds_search_(std::move(sounds)),
+      settings_(settings),
+      floor_(settings.floor_rms),
+      mean_(std::move(mean)) {}
 
-SphinxDecoder::~SphinxDecoder() {
-    ps_free(decoder_);
-}
+SphinxDecoder::~SphinxDecoder() = default;
 
 bool SphinxDecoder::KnowsWord(const QString& word) const {
-    char* pronunciation = ps_lookup_word(decoder_, word.toUtf8().constData());
+    char* pronunciation = ps_lookup_word(phrases_search_->decoder, word.toUtf8().constData());
     const bool known = pronunciation != nullptr;
     ckd_free(pronunciation);
     return known;
@@ -114,46 +254,99 @@ bool SphinxDecoder::KnowsWord(const QString& word) const {
 void SphinxDecoder::SetPhrases(const std::vector<VoicePhrase>& phrases) {
     if (has_grammar_ && phrases == phrases_)
         return;
+    Abandon();
     phrases_ = phrases;
     grammar_ = PhraseGrammar(phrases, [this](const QString& word) { return KnowsWord(word); });
-    has_grammar_ =
-        !grammar_.empty() && SetJsgfSearch(decoder_, kPhraseSearch, grammar_.Jsgf().toUtf8()) >= 0;
+    has_grammar_ = !grammar_.empty() && SetJsgfSearch(phrases_search_->decoder, kPhraseSearch,
+                                                      grammar_.Jsgf().toUtf8()) >= 0;
 }
 
-SphinxDecoder::Pass SphinxDecoder::Run(const char* search, const std::vector<int16_t>& samples) {
-    Pass pass;
-    if (ps_set_search(decoder_, search) < 0 || ps_start_utt(decoder_) < 0)
-        return pass;
-    ps_process_raw(decoder_, samples.data(), samples.size(), FALSE, TRUE);
-    ps_end_utt(decoder_);
-    int32 score = 0;
-    const char* hypothesis = ps_get_hyp(decoder_, &score);
-    const int frames = std::max(1, ps_get_n_frames(decoder_));
-    pass.reached_end = hypothesis && *hypothesis;
-    pass.hypothesis = QString::fromUtf8(hypothesis ? hypothesis : "");
-    pass.score_per_frame = static_cast<double>(score) / frames;
-    return pass;
+void SphinxDecoder::Begin() {
+    Abandon();
+    in_utterance_ = true;
+    heard_samples_ = 0;
+    floor_.Restart();
+    kept_.clear();
+    decoding_ = settings_.mean_from_ms <= 0;
+    if (has_grammar_) {
+        phrases_search_->Start(settings_.carry_mean);
+        sounds_search_->Start(settings_.carry_mean);
+    }
 }
 
-Hearing SphinxDecoder::Decode(const std::vector<int16_t>& samples_16k) {
+void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
+    if (!in_utterance_ || count == 0)
+        return;
+    heard_samples_ += count;
+    if (!has_grammar_)
+        return;
+    std::vector<int16_t> floored;
+    floor_.Lay(samples, count, floored);
+    if (decoding_) {
+        phrases_search_->Hear(floored);
+        sounds_search_->Hear(floored);
+        return;
+    }
+    kept_.insert(kept_.end(), floored.begin(), floored.end());
+    if (kept_.size() >= static_cast<std::size_t>(settings_.mean_from_ms) * 16)
+        StartDecoding();
+}
+
+void SphinxDecoder::StartDecoding() {
+    decoding_ = true;
+    const std::vector<float> mean = mean_->Of(kept_);
+    if (!mean.empty()) {
+        phrases_search_->SetMean(mean);
+        sounds_search_->SetMean(mean);
+    }
+    phrases_search_->Hear(kept_);
+    sounds_search_->Hear(kept_);
+    kept_.clear();
+    kept_.shrink_to_fit();
+}
+
+Hearing SphinxDecoder::End() {
     Hearing hearing;
-    if (samples_16k.empty())
+    const bool heard_any = in_utterance_ && heard_samples_ > 0;
+    if (heard_any && has_grammar_ && !decoding_)
+        StartDecoding();  // an utterance shorter than the part the mean is taken from
+    in_utterance_ = false;
+    const Search::Best phrase = phrases_search_->Finish();
+    const Search::Best loop = sounds_search_->Finish();
+    scores_ = Scores{phrase.hypothesis,
+                     loop.hypothesis,
+                     phrase.score,
+                     loop.score,
+                     phrase.frames,
+                     phrase.word_frames,
+                     WorstWordMargin(phrase, loop)};
+    if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;
-    if (!has_grammar_)
-        return hearing;
-    const Pass phrase = Run(kPhraseSearch, samples_16k);
-    if (!phrase.reached_end)
+    if (!has_grammar_ || !phrase.reached_end)
         return hearing;  // no phrase fits the sound at all
-    const Pass loop = Run(kSoundLoopSearch, samples_16k);
     hearing.margin = phrase.score_per_frame - loop.score_per_frame;
     const std::optional<VoicePhrase> found = grammar_.Find(phrase.hypothesis);
-    if (found && loop.reached_end && hearing.margin >= kAcceptMargin) {
+    if (found && loop.reached_end && hearing.margin >= settings_.accept_margin &&
+        scores_.worst_word_margin >= settings_.word_margin) {
         hearing.outcome = Hearing::Outcome::Heard;
         hearing.name = found->name;
         hearing.phrase = found->voice;
     }
     return hearing;
+}
+
+void SphinxDecoder::Abandon() {
+    in_utterance_ = false;
+    kept_.clear();
+    phrases_search_->Stop();
+    sounds_search_->Stop();
+}
+
+Hearing SphinxDecoder::Decode(const std::vector<int16_t>& samples_16k) {
+    Begin();
+    Hear(samples_16k.data(), samples_16k.size());
+    return End();
 }
 
 }  // namespace quenmor::engine

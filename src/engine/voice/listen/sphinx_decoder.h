@@ -6,55 +6,108 @@
 #include <memory>
 #include <vector>
 
+#include "engine/voice/listen/cepstral_mean.h"
 #include "engine/voice/listen/phrase_grammar.h"
+#include "engine/voice/listen/sound_floor.h"
 #include "engine/voice/listen/voice_phrase.h"
 
 struct ps_decoder_s;
 
 namespace quenmor::engine {
 
-// Decodes whole utterances of 16 kHz mono speech. Not thread-safe: one thread owns it.
+// How the decoder listens and decides; the defaults are tuned on the listening benchmark's corpus.
+struct DecoderSettings {
+    // The phrase is taken when its score per frame lies at least this far above the free loop's.
+    double accept_margin = 1.5;
+    // ... and no word of it lies further than this below the loop over that word's own frames.
+    double word_margin = -10.0;
+    // Beams of the search (pocketsphinx's -beam, -wbeam, -pbeam), as the library takes them.
+    QString beam = QStringLiteral("1e-48");
+    QString word_beam = QStringLiteral("7e-29");
+    QString phone_beam = QStringLiteral("1e-48");
+    // RMS of the faint noise laid under the sound (SoundFloor); 0 lays none.
+    double floor_rms = SoundFloor::kRms;
+    // The cepstral mean of each utterance is taken from its first `mean_from_ms` of sound
+    // (CepstralMean), which is kept until then and decoded at once after; 0 carries the live mean
+    // from one utterance to the next instead.
+    int mean_from_ms = 800;
+    // pocketsphinx's own 1/2-bit dither.
+    bool dither = false;
+    // Without `mean_from_ms`: the cepstral mean starts each utterance where the last utterance's
+    // speech left it (true), or at the model's initial value (false).
+    bool carry_mean = true;
+};
+
+// Decodes utterances of 16 kHz mono speech as they arrive. Not thread-safe: one thread owns it.
 //
-// A grammar forces any speech onto one of its phrases, so each utterance is decoded twice: by the
-// phrase grammar and by a free loop of the model's speech sounds. Real speech of a phrase scores
-// nearly as well as the free loop (often better, since the loop pays for every sound it adds);
-// other speech forced onto a phrase scores far worse. The phrase is taken when its score per
-// frame lies at least `kAcceptMargin` above the loop's.
+// A grammar forces any speech onto one of its phrases, so each utterance is decoded twice at once:
+// by the phrase grammar and by a free loop of the model's speech sounds. Real speech of a phrase
+// scores nearly as well as the free loop (often better, since the loop pays for every sound it
+// adds); other speech forced onto a phrase scores far worse. The phrase is taken when its score
+// per frame lies at least `accept_margin` above the loop's, and none of its words at all far below
+// it: a sentence that shares most words with a phrase ("what time is it" against "what is time")
+// fits the phrase well on average, but badly where the words it lacks were forced in.
 class SphinxDecoder {
   public:
-    // Tuned on espeak-ng recordings of phrases and of other sentences in both English voices:
-    // recognised phrases lay above 2, other sentences forced onto a phrase at most about 1.
-    static constexpr double kAcceptMargin = 1.5;
-
     // The model Debian's pocketsphinx-en-us installs.
     static constexpr const char* kModelFolder = "/usr/share/pocketsphinx/model/en-us";
 
     // Loads the model; null, with `error` saying why, when it is missing or broken.
-    static std::unique_ptr<SphinxDecoder> Open(const QString& model_folder, QString* error);
+    static std::unique_ptr<SphinxDecoder> Open(const QString& model_folder, QString* error,
+                                               const DecoderSettings& settings = {});
     ~SphinxDecoder();
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
 
     bool KnowsWord(const QString& word) const;
-    // Listens for these phrases from now on; the grammar is rebuilt only when they changed.
+    // Listens for these phrases from now on; the grammar is rebuilt only when they changed. An
+    // utterance being heard ends unreported.
     void SetPhrases(const std::vector<VoicePhrase>& phrases);
     const PhraseGrammar& grammar() const { return grammar_; }
-    // Decides what the utterance said.
+
+    // One utterance in pieces: Begin, then Hear the sound as it arrives (it is decoded at once),
+    // then End decides. Begin while an utterance runs drops that one.
+    void Begin();
+    void Hear(const int16_t* samples, std::size_t count);
+    Hearing End();
+    // Drops the utterance being heard, if any.
+    void Abandon();
+    // The whole utterance at once.
     Hearing Decode(const std::vector<int16_t>& samples_16k);
 
-  private:
-    explicit SphinxDecoder(ps_decoder_s* decoder);
-    struct Pass {
-        QString hypothesis;
-        double score_per_frame = 0.0;
-        bool reached_end = false;
+    // What the last decision rested on, for tuning.
+    struct Scores {
+        QString best_phrase;  // the grammar's best path, taken or not
+        QString sounds;       // the free loop's best path
+        double phrase_score = 0.0;
+        double loop_score = 0.0;
+        int frames = 0;
+        int speech_frames = 0;  // frames of the phrase's words, without the quiet around them
+        double worst_word_margin = 0.0;
     };
-    Pass Run(const char* search, const std::vector<int16_t>& samples);
+    const Scores& last_scores() const { return scores_; }
 
-    ps_decoder_s* decoder_ = nullptr;
+  private:
+    struct Search;
+    // Sets the utterance's cepstral mean from the sound kept so far and decodes that sound.
+    void StartDecoding();
+
+    SphinxDecoder(std::unique_ptr<Search> phrases, std::unique_ptr<Search> sounds,
+                  DecoderSettings settings, std::unique_ptr<CepstralMean> mean);
+
+    std::unique_ptr<Search> phrases_search_;
+    std::unique_ptr<Search> sounds_search_;
+    DecoderSettings settings_;
+    SoundFloor floor_;
     std::vector<VoicePhrase> phrases_;
     PhraseGrammar grammar_;
     bool has_grammar_ = false;
+    std::unique_ptr<CepstralMean> mean_;
+    std::vector<int16_t> kept_;  // sound not yet decoded, while the mean is not known
+    bool decoding_ = false;      // the utterance's mean is set, sound is decoded as it comes
+    Scores scores_;
+    bool in_utterance_ = false;
+    std::size_t heard_samples_ = 0;
 };
 
 }  // namespace quenmor::engine

@@ -5,6 +5,16 @@
 #include <cmath>
 
 namespace quenmor::engine {
+namespace {
+
+// The floor falls at once to a quieter block and rises slowly (doubling in about 0.35 s), so it
+// follows the pauses between words rather than the words. It starts as low as speech allows, so
+// that words at the very start of listening are found.
+constexpr double kFloorRisePerBlock = 1.02;
+constexpr double kFirstFloorRms =
+    UtteranceCollector::kQuietestSpeechRms / UtteranceCollector::kAboveFloor;
+
+}  // namespace
 
 UtteranceCollector::UtteranceCollector(int rate_hz, Limits limits)
     : rate_hz_(std::max(1, rate_hz)), limits_(limits) {}
@@ -15,19 +25,25 @@ long UtteranceCollector::SamplesIn(int duration_ms) const {
 
 void UtteranceCollector::Add(const std::vector<int16_t>& mono) {
     const auto block = static_cast<std::size_t>(std::max(1L, SamplesIn(10)));
-    const auto heard_before = static_cast<long>(samples_.size());
-    for (std::size_t begin = 0; begin < mono.size(); begin += block) {
-        const std::size_t end = std::min(mono.size(), begin + block);
+    samples_.insert(samples_.end(), mono.begin(), mono.end());
+    partial_.insert(partial_.end(), mono.begin(), mono.end());
+    std::size_t begin = 0;
+    // Blocks are cut from the start of listening, however the sound arrives.
+    const long first = static_cast<long>(samples_.size() - partial_.size());
+    for (; begin + block <= partial_.size(); begin += block) {
         double energy = 0.0;
-        for (std::size_t i = begin; i < end; ++i)
-            energy += static_cast<double>(mono[i]) * mono[i];
-        if (std::sqrt(energy / static_cast<double>(end - begin)) > kLoudRms) {
-            last_loud_ = heard_before + static_cast<long>(end);
+        for (std::size_t i = begin; i < begin + block; ++i)
+            energy += static_cast<double>(partial_[i]) * partial_[i];
+        const double rms = std::sqrt(energy / static_cast<double>(block));
+        floor_rms_ =
+            std::min(rms, (floor_rms_ < 0.0 ? kFirstFloorRms : floor_rms_) * kFloorRisePerBlock);
+        if (rms > kQuietestSpeechRms && rms > kAboveFloor * std::max(1.0, floor_rms_)) {
+            last_loud_ = first + static_cast<long>(begin + block);
             if (speech_begin_ < 0)
-                speech_begin_ = heard_before + static_cast<long>(begin);
+                speech_begin_ = first + static_cast<long>(begin);
         }
     }
-    samples_.insert(samples_.end(), mono.begin(), mono.end());
+    partial_.erase(partial_.begin(), partial_.begin() + static_cast<long>(begin));
 }
 
 bool UtteranceCollector::Enough() const {
@@ -45,6 +61,16 @@ std::vector<int16_t> UtteranceCollector::Speech() const {
     const long begin = std::max(0L, speech_begin_ - margin);
     const long end = std::min(static_cast<long>(samples_.size()), last_loud_ + margin);
     return std::vector<int16_t>(samples_.begin() + begin, samples_.begin() + end);
+}
+
+std::vector<int16_t> UtteranceCollector::TakeNew() {
+    if (speech_begin_ < 0)
+        return {};
+    if (taken_ < 0)
+        taken_ = std::max(0L, speech_begin_ - SamplesIn(kMarginMs));
+    std::vector<int16_t> fresh(samples_.begin() + taken_, samples_.end());
+    taken_ = static_cast<long>(samples_.size());
+    return fresh;
 }
 
 }  // namespace quenmor::engine

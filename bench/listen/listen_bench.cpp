@@ -1,0 +1,261 @@
+// The listening benchmark: recognition of espeak-ng speech in quiet and in noise, with grammars of
+// 2, 8 and 32 commands, and the time from the end of the words to the result.
+// Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
+// decoder, [--margin M] [--word-margin M] [--floor RMS] [--dither] [--mean-from MS]
+// [--carry-mean] [--fresh-mean] [--beam B] [--wbeam B] [--pbeam B]
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bench_listener.h"
+#include "corpus.h"
+
+namespace quenmor::bench {
+namespace {
+
+using engine::Hearing;
+using engine::SphinxDecoder;
+using engine::VoicePhrase;
+
+std::vector<VoicePhrase> Grammar(int size) {
+    std::vector<std::string> texts = CommandPhrases();
+    texts.resize(std::min<std::size_t>(texts.size(), static_cast<std::size_t>(size)));
+    for (const std::string& extra : ExtraCommands())
+        if (static_cast<int>(texts.size()) < size)
+            texts.push_back(extra);
+    std::vector<VoicePhrase> phrases;
+    for (const std::string& text : texts)
+        phrases.push_back({QString::fromStdString(text), QString::fromStdString(text)});
+    return phrases;
+}
+
+struct Tally {
+    int expected = 0;  // recordings of a phrase in the grammar
+    int correct = 0;
+    int confused = 0;  // heard as another phrase
+    int others = 0;    // recordings of anything else
+    int false_accepts = 0;
+};
+
+double Percent(int part, int whole) {
+    return whole > 0 ? 100.0 * part / whole : 0.0;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
+                                 const std::vector<VoicePhrase>& phrases, int threads,
+                                 const engine::DecoderSettings& settings) {
+    std::vector<ListenResult> results(corpus.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    // The library's log is one for the process: decoders are opened one at a time.
+    std::mutex opening;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            QString error;
+            std::unique_lock lock(opening);
+            const std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::Open(
+                QString::fromLatin1(SphinxDecoder::kModelFolder), &error, settings);
+            lock.unlock();
+            if (!decoder) {
+                std::fprintf(stderr, "bench: %s\n", error.toUtf8().constData());
+                return;
+            }
+            decoder->SetPhrases(phrases);
+            for (std::size_t i = next++; i < corpus.size(); i = next++)
+                results[i] = ListenTo(*decoder, corpus[i]);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    return results;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+}  // namespace
+}  // namespace quenmor::bench
+
+int main(int argc, char** argv) {
+    using namespace quenmor::bench;
+    int threads = static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    FILE* dump = nullptr;
+    quenmor::engine::DecoderSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--dither") {
+            settings.dither = true;
+        } else if (option == "--fresh-mean") {
+            settings.mean_from_ms = 0;
+            settings.carry_mean = false;
+        } else if (option == "--carry-mean") {
+            settings.mean_from_ms = 0;
+        } else if (i + 1 >= argc) {
+            std::fprintf(stderr, "bench: %s wants a value\n", option.c_str());
+            return 2;
+        } else if (option == "--threads") {
+            threads = std::max(1, std::atoi(value)), ++i;
+        } else if (option == "--dump") {
+            dump = std::fopen(value, "w"), ++i;
+        } else if (option == "--mean-from") {
+            settings.mean_from_ms = std::atoi(value), ++i;
+        } else if (option == "--margin") {
+            settings.accept_margin = std::atof(value), ++i;
+        } else if (option == "--word-margin") {
+            settings.word_margin = std::atof(value), ++i;
+        } else if (option == "--floor") {
+            settings.floor_rms = std::atof(value), ++i;
+        } else if (option == "--beam") {
+            settings.beam = QString::fromLatin1(value), ++i;
+        } else if (option == "--wbeam") {
+            settings.word_beam = QString::fromLatin1(value), ++i;
+        } else if (option == "--pbeam") {
+            settings.phone_beam = QString::fromLatin1(value), ++i;
+        } else {
+            std::fprintf(stderr, "bench: unknown option %s\n", option.c_str());
+            return 2;
+        }
+    }
+    const std::vector<Recording> corpus = MakeCorpus();
+    std::fprintf(stderr, "bench: %zu recordings, %d threads\n", corpus.size(), threads);
+    if (corpus.empty())
+        return 1;
+
+    double worst_correct = 100.0;
+    double worst_false = 0.0;
+    int confusions_8 = 0;
+    std::vector<double> latencies_8;
+    std::vector<double> menu_ends_8;
+    int menu_never_8 = 0;
+    std::map<int, std::pair<int, int>> voice_correct_8;  // voice → correct, expected
+    std::map<int, std::pair<int, int>> sentence_accepts_8;
+    std::map<int, std::pair<int, int>> phrase_correct_8;
+
+    std::printf("\n%-8s %-22s %9s %9s %12s %10s\n", "grammar", "condition", "correct", "confused",
+                "false acc.", "p50 finish");
+    for (const int size : {2, 8, 32}) {
+        const std::vector<quenmor::engine::VoicePhrase> phrases = Grammar(size);
+        const int spoken_in_grammar =
+            std::min<int>(size, static_cast<int>(CommandPhrases().size()));
+        const std::vector<ListenResult> results = RunAll(corpus, phrases, threads, settings);
+        std::map<Condition, Tally> tallies;
+        std::map<Condition, std::vector<double>> finish;
+        for (std::size_t i = 0; i < corpus.size(); ++i) {
+            const Recording& recording = corpus[i];
+            const ListenResult& result = results[i];
+            Tally& tally = tallies[recording.condition];
+            const bool expected = recording.command && recording.text < spoken_in_grammar;
+            const bool heard = result.hearing.outcome == quenmor::engine::Hearing::Outcome::Heard;
+            const std::string heard_name = result.hearing.name.toStdString();
+            finish[recording.condition].push_back(result.finish_cpu_s);
+            const std::string& text =
+                recording.command ? CommandPhrases()[static_cast<std::size_t>(recording.text)]
+                                  : OtherSentences()[static_cast<std::size_t>(recording.text)];
+            if (expected) {
+                ++tally.expected;
+                const bool right = heard && heard_name == text;
+                tally.correct += right;
+                tally.confused += heard && !right;
+                if (size == 8) {
+                    confusions_8 += heard && !right;
+                    auto& [c, e] = voice_correct_8[recording.voice];
+                    c += right;
+                    ++e;
+                    auto& [pc, pe] = phrase_correct_8[recording.text];
+                    pc += right;
+                    ++pe;
+                }
+            } else {
+                ++tally.others;
+                tally.false_accepts += heard;
+                if (size == 8 && !recording.command) {
+                    auto& [a, n] = sentence_accepts_8[recording.text];
+                    a += heard;
+                    ++n;
+                }
+            }
+            if (size == 8) {
+                latencies_8.push_back(result.button_latency_s);
+                if (result.menu_end_s < 0)
+                    ++menu_never_8;
+                else
+                    menu_ends_8.push_back(result.menu_end_s + result.finish_cpu_s);
+            }
+            if (dump)
+                std::fprintf(
+                    dump, "%d\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%.3f\n",
+                    size, Voices()[static_cast<std::size_t>(recording.voice)].name.c_str(),
+                    std::to_string(
+                        Voices()[static_cast<std::size_t>(recording.voice)].words_per_minute)
+                        .c_str(),
+                    ConditionName(recording.condition), text.c_str(),
+                    heard ? heard_name.c_str() : "-", result.hearing.margin, result.finish_cpu_s,
+                    result.scores.best_phrase.toUtf8().constData(), result.scores.phrase_score,
+                    result.scores.loop_score, result.scores.frames, result.scores.speech_frames,
+                    result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin);
+        }
+        for (const Condition condition : kConditions) {
+            const Tally& t = tallies[condition];
+            const double correct = Percent(t.correct, t.expected);
+            const double false_accepts = Percent(t.false_accepts, t.others);
+            worst_correct = std::min(worst_correct, correct);
+            worst_false = std::max(worst_false, false_accepts);
+            std::printf(
+                "%-8d %-22s %4d/%-4d %9d %5d/%-4d %8.0f ms   %5.1f %% correct, %4.1f %% false\n",
+                size, ConditionName(condition), t.correct, t.expected, t.confused, t.false_accepts,
+                t.others, 1000 * Quantile(finish[condition], 0.5), correct, false_accepts);
+        }
+    }
+
+    std::printf("\n8 commands, correct by voice:");
+    for (const auto& [voice, counts] : voice_correct_8)
+        std::printf("  %s@%d %d/%d", Voices()[static_cast<std::size_t>(voice)].name.c_str(),
+                    Voices()[static_cast<std::size_t>(voice)].words_per_minute, counts.first,
+                    counts.second);
+    std::printf("\n8 commands, correct by phrase:");
+    for (const auto& [phrase, counts] : phrase_correct_8)
+        std::printf("  \"%s\" %d/%d", CommandPhrases()[static_cast<std::size_t>(phrase)].c_str(),
+                    counts.first, counts.second);
+    std::printf("\n8 commands, accepted other sentences:");
+    for (const auto& [sentence, counts] : sentence_accepts_8)
+        if (counts.first > 0)
+            std::printf("  \"%s\" %d/%d",
+                        OtherSentences()[static_cast<std::size_t>(sentence)].c_str(), counts.first,
+                        counts.second);
+    std::printf(
+        "\nmenu: listening ended by itself %.2f s (median), %.2f s (95th) after the words; "
+        "%d of %zu not within %.1f s\n",
+        Quantile(menu_ends_8, 0.5), Quantile(menu_ends_8, 0.95), menu_never_8, latencies_8.size(),
+        kTailMs / 1000.0);
+
+    const double p50 = Quantile(latencies_8, 0.5);
+    const double p95 = Quantile(latencies_8, 0.95);
+    std::printf("\n%-52s %-22s %-10s %s\n", "goal", "measured", "target", "verdict");
+    std::printf("%-52s %-22s %-10s %s\n", "correct, worst condition and grammar",
+                (std::to_string(worst_correct).substr(0, 5) + " %").c_str(), ">= 97 %",
+                Verdict(worst_correct >= 97.0));
+    std::printf("%-52s %-22s %-10s %s\n", "false accepts, worst condition and grammar",
+                (std::to_string(worst_false).substr(0, 4) + " %").c_str(), "<= 1 %",
+                Verdict(worst_false <= 1.0));
+    std::printf("%-52s %-22d %-10s %s\n", "confusions between phrases, 8 commands", confusions_8,
+                "0", Verdict(confusions_8 == 0));
+    char latency[64];
+    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s", p50, p95);
+    std::printf("%-52s %-22s %-10s %s\n", "end of words -> result (button, 8 commands)", latency,
+                "<= 0.3 s", Verdict(p95 <= 0.3));
+    if (dump)
+        std::fclose(dump);
+    return 0;
+}
