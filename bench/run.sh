@@ -154,3 +154,11 @@ for count in 1 10 50; do
   line "many: $count animating, % of a core" "$c %" "$c1 % for one" "$(ratio "$c" "$c1")×" "$goal_c" "$(spread cpu_percent.$count %.2f) %" "$vc"
   line "many: $count animating, RSS" "$(ratio "$m" 1048576) MiB" "$(ratio "$m1" 1048576) MiB for one" "$(ratio "$m" "$m1")×" "$goal_m" "" "$vm"
 done
+
+# --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
+listen=$build/bench/listen/quenmor_bench_listen
+if [ -x "$listen" ]; then
+  log "listening"
+  echo
+  "$listen" --threads "${LISTEN_THREADS:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}"
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The character listens: a virtual microphone says "what is time" while the character listens,
 # first after "Listen" from its pop-up menu, then while the middle button is held on it; each time
-# the time reply is heard on the test sink. Prints the time from the end of the words to the reply.
+# the time reply is heard on the test sink. Prints the time from the end of the words (and from the
+# button's release) to the reply's balloon and to its first sound.
 source "$(dirname "$0")/e2e_lib.sh"
 
 : "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"
@@ -101,7 +102,7 @@ click_twips "$main" $((6000 + 2040 + 952)) $((2160 + 2040 + 175))
 # the tip shows "Listening…", runs <stop> after them and waits for the time reply.
 say_and_hear() {
   local name=$1 recording=$2 start=$3 stop=$4
-  rm -f "$E2E_WORK/said"
+  rm -f "$E2E_WORK/said" "$E2E_WORK/released"
   start_recording "$recording"
   "$start"
   wait_for 30 tip_up || fail "$name: no listening tip appeared"
@@ -116,10 +117,19 @@ say_and_hear() {
   wait_for 60 balloon_gone || fail "$name: the reply's balloon stays up"
   wait_for 30 sound_over "$recording" || fail "$name: the reply's sound did not end"
   stop_recording
-  local rms heard
+  local stopped_at rms heard sounded_at
+  stopped_at=$(now)
   rms=$(rms_of "$recording"); heard=$(heard_seconds "$recording")
-  echo "$name: reply balloon $(seconds_between "$(cat "$E2E_WORK/said")" "$replied_at") s" \
-    "after the end of the words; RMS $rms, heard ${heard}s"
+  # The recording ends when it was stopped (its start may be cut): its first sound lies as far
+  # before that as the rest of it lasts.
+  sounded_at=$(awk -v stop="$stopped_at" -v rest="$(sound_and_after_seconds "$recording")" \
+    'BEGIN { printf "%.3f", stop - rest }')
+  echo "$name: reply balloon $(seconds_between "$(cat "$E2E_WORK/said")" "$replied_at") s," \
+    "first sound $(seconds_between "$(cat "$E2E_WORK/said")" "$sounded_at") s after the end of" \
+    "the words; RMS $rms, heard ${heard}s"
+  [ -e "$E2E_WORK/released" ] &&
+    echo "$name: reply balloon $(seconds_between "$(cat "$E2E_WORK/released")" "$replied_at") s," \
+      "first sound $(seconds_between "$(cat "$E2E_WORK/released")" "$sounded_at") s after the release"
   at_least "$rms" 0.02 || fail "$name: the reply is near silence (RMS $rms)"
   # "Time is 12:34:56" takes a voice a second or more.
   at_least "$heard" 0.8 || fail "$name: heard only ${heard}s of the reply"
@@ -140,7 +150,11 @@ press_middle_button() {
   xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2)) mousedown 2
   MIDDLE_DOWN=1
 }
-release_middle_button() { xdotool mouseup 2; MIDDLE_DOWN=""; }
+release_middle_button() { xdotool mouseup 2; now >"$E2E_WORK/released"; MIDDLE_DOWN=""; }
+# The seconds from a recording's first sound to its end.
+sound_and_after_seconds() {
+  sox $(raw "$1") -n silence 1 0.02 0.5% stat 2>&1 | awk '/Length \(seconds\)/ {print $3}'
+}
 nothing_more() { :; }
 
 say_and_hear menu "$E2E_WORK/menu.raw" listen_from_menu nothing_more

@@ -105,13 +105,6 @@ void SpeechRecognizer::Abandon() {
     });
 }
 
-void SpeechRecognizer::Recognize(std::vector<VoicePhrase> phrases, std::vector<int16_t> samples_16k,
-                                 QObject* context, std::function<void(Hearing)> done) {
-    Begin(std::move(phrases));
-    Hear(std::move(samples_16k));
-    End(context, std::move(done));
-}
-
 }  // namespace quenmor::engine
 
 #include "speech_recognizer.moc"

@@ -34,9 +34,6 @@ class SpeechRecognizer {
     void End(QObject* context, std::function<void(Hearing)> done);
     // Drops the open utterance unreported.
     void Abandon();
-    // A whole utterance at once.
-    void Recognize(std::vector<VoicePhrase> phrases, std::vector<int16_t> samples_16k,
-                   QObject* context, std::function<void(Hearing)> done);
 
   private:
     struct Worker;
