@@ -233,12 +233,13 @@ TEST_F(ControlTest, ChoosingACommandRaisesCommandAndHideHides) {
     auto character = control_->Character("Merlin");
     character->Commands().Add("Greet", "&Greet", {}, true, true);
     std::vector<QString> chosen;
-    control_->Command().Connect(
-        [&chosen](const service::UserInput& input) { chosen.push_back(input.Name()); });
+    control_->Command().Connect([&chosen](const service::UserInput& input) {
+        chosen.push_back(input.CharacterID() + ":" + input.Name());
+    });
     character->Show(1);
     ASSERT_TRUE(character->ShowPopupMenu(5, 5));
     MenuAction("&Greet")->trigger();
-    EXPECT_EQ(chosen, std::vector<QString>{"Greet"});
+    EXPECT_EQ(chosen, std::vector<QString>{"Merlin:Greet"});
 
     ASSERT_TRUE(character->ShowPopupMenu(5, 5));
     MenuAction("&Hide")->trigger();
