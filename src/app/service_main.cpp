@@ -73,6 +73,11 @@ int Run(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
 
+    // Without its bus nobody can reach the characters or unload them: the service ends with it.
+    connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                       QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
+                       &application, SLOT(quit()));
+
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(IdleExitMs(arguments));
