@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -11,6 +12,26 @@
 
 namespace quenmor::testing {
 namespace {
+
+// Records the PropertiesChanged signals a connection receives from one object.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+
+  public:
+    ChangeRecorder(QDBusConnection connection, const QString& path) {
+        connection.connect(QString::fromLatin1(kService), path,
+                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), this,
+                           SLOT(Changed(QString, QVariantMap, QStringList)));
+    }
+    QStringList changes;
+
+  public Q_SLOTS:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            changes << QStringLiteral("%1.%2=%3").arg(interface, it.key(), it.value().toString());
+    }
+};
 
 class BusServiceTest : public ::testing::Test {
   protected:
@@ -75,6 +96,29 @@ TEST_F(BusServiceTest, TwoClientsWithOneIdentifierGetTwoCharactersAndOnlyTheirOw
     EXPECT_EQ(second.characters->List().value(), QStringList{QStringLiteral("Merlin")});
     EXPECT_EQ(ErrorOf(second.Get(second_path, QStringLiteral("Name"))), QString());
     EXPECT_NE(ErrorOf(first.Get(first_path, QStringLiteral("Name"))), QString());
+}
+
+TEST_F(BusServiceTest, MovesAndVisibilityAreSignalledToTheOwnerAlone) {
+    BusClient owner(bus_);
+    BusClient other(bus_);
+    const QString path = owner.Load(QStringLiteral("Guy"));
+    ASSERT_FALSE(path.isEmpty());
+    ChangeRecorder owners(owner.connection, path);
+    ChangeRecorder others(other.connection, path);
+    const auto guy = owner.Character(path);
+    ASSERT_EQ(ErrorOf(guy->Show(true)), QString());
+    ASSERT_EQ(ErrorOf(guy->MoveTo(40, 50, 0)), QString());
+    const QString interface = QString::fromLatin1(kCharacterInterface);
+    const QStringList expected = {interface + ".Visible=true", interface + ".Left=40",
+                                  interface + ".Top=50"};
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::all_of(expected.begin(), expected.end(),
+                           [&](const QString& change) { return owners.changes.contains(change); });
+    })) << qPrintable(owners.changes.join(QStringLiteral(", ")));
+    // The other client is still connected and listening, and heard nothing.
+    ASSERT_EQ(ErrorOf(other.characters->List()), QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(others.changes.isEmpty()) << qPrintable(others.changes.join(QStringLiteral(", ")));
 }
 
 TEST_F(BusServiceTest, AKilledClientLosesItsCharacters) {
@@ -230,3 +274,5 @@ TEST_F(BusServiceTest, EveryBadCallIsAnsweredWithItsErrorAndTheServiceLivesOn) {
 
 }  // namespace
 }  // namespace quenmor::testing
+
+#include "bus_service_test.moc"
