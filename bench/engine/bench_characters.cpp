@@ -33,6 +33,9 @@ void WriteScaledCharacter(const QString& path, int frames) {
     character.name = QStringLiteral("Scaled%1").arg(frames);
     character.frame_size = merlin.frame_size;
     character.mouths = merlin.mouths;
+    for (engine::MouthOverlay& mouth : character.mouths) {
+        mouth.scaled.clear();
+    }
     engine::Animation all;
     all.name = QStringLiteral("All");
     for (int index = 0; index < frames; ++index) {
@@ -40,6 +43,7 @@ void WriteScaledCharacter(const QString& path, int frames) {
         frame.image = frame.image.copy();
         // The frame's number in the first pixel's colour keeps every picture distinct.
         frame.image.setPixel(0, 0, qRgba(index & 0xff, (index >> 8) & 0xff, 0x80, 0xff));
+        frame.scaled.clear();  // 1x pictures alone, as the frame counts are measured at
         character.frames.push_back(frame);
         all.frames.push_back(index);
     }

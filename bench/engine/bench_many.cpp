@@ -10,6 +10,7 @@
 #include "bench_characters.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/stage/frame_pictures.h"
 #include "proc_stats.h"
 
 namespace quenmor::bench {
@@ -25,7 +26,10 @@ void RunEventsFor(int ms) {
 
 void RunManyCharacters(int count, int seconds) {
     engine::EngineParts parts;
-    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    // As the program reads them: the pictures of the screen's scale alone.
+    parts.load = [](const QString& path) {
+        return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
+    };
     engine::EngineControl control(std::move(parts));
     const QString merlin = MerlinPath();
     constexpr int kColumns = 10;

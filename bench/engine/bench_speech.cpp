@@ -12,6 +12,7 @@
 #include "bench_characters.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/stage/frame_pictures.h"
 #include "engine/voice/espeak_synthesizer.h"
 #include "proc_stats.h"
 
@@ -63,7 +64,10 @@ void RunEngineSpeech(const QString& text, int runs) {
     engine::EspeakSynthesizer synthesizer;
     TimingPlayer player;
     engine::EngineParts parts;
-    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    // As the program reads them: the pictures of the screen's scale alone.
+    parts.load = [](const QString& path) {
+        return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
+    };
     parts.synthesizer = &synthesizer;
     parts.player = &player;
     engine::EngineControl control(std::move(parts));

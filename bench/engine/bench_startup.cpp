@@ -9,6 +9,7 @@
 #include "bench_characters.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/stage/frame_pictures.h"
 #include "engine/voice/espeak_synthesizer.h"
 #include "engine/voice/qt_audio_player.h"
 #include "window/frm_main.h"
@@ -46,7 +47,10 @@ void RunStartupPhases() {
     engine::QtAudioPlayer player(nullptr);
     phase("audio_player");
     engine::EngineParts parts;
-    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    // As the program reads them: the pictures of the screen's scale alone.
+    parts.load = [](const QString& path) {
+        return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
+    };
     parts.synthesizer = &synthesizer;
     parts.player = &player;
     engine::EngineControl control(std::move(parts));

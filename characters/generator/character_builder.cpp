@@ -1,7 +1,11 @@
 // Renders and trims frames, and links animations by name.
 #include "character_builder.h"
 
+#include <QPainter>
 #include <stdexcept>
+#include <thread>
+
+#include "engine/file/parallel.h"
 
 namespace quenmor::characters {
 namespace {
@@ -40,20 +44,74 @@ int AnimationIndex(const engine::CharacterData& character, const QString& name) 
     throw std::runtime_error("no animation named " + name.toStdString());
 }
 
+QImage BlankPicture(QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void StartPainting(QPainter& painter, int scale) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+}
+
+engine::MouthOverlay CutMouth(const PoseRenderer& render, const Pose& pose, const QRect& place) {
+    engine::MouthOverlay mouth{render(pose, 1).copy(place), place.topLeft(), {}};
+    for (const int scale : kGeneratedScales) {
+        mouth.scaled.push_back(
+            render(pose, scale).copy(QRect(place.topLeft() * scale, place.size() * scale)));
+    }
+    return mouth;
+}
+
 void AddAnimations(engine::CharacterData& character, const std::vector<AnimationSpec>& specs,
                    const PoseRenderer& render) {
+    character.picture_scales = kGeneratedScales;
+    std::vector<SampledFrame> sampled;
     for (const AnimationSpec& spec : specs) {
         engine::Animation animation;
         animation.name = spec.name;
         animation.ending = spec.ending;
-        for (const SampledFrame& sampled : Sample(spec.keys, spec.frame_ms)) {
-            const QImage full = render(sampled.pose);
-            const QRect visible = VisibleRect(full);
-            animation.frames.push_back(static_cast<int>(character.frames.size()));
-            character.frames.push_back(
-                engine::Frame{full.copy(visible), visible.topLeft(), sampled.duration_ms});
+        for (SampledFrame& frame : Sample(spec.keys, spec.frame_ms)) {
+            animation.frames.push_back(static_cast<int>(character.frames.size() + sampled.size()));
+            sampled.push_back(std::move(frame));
         }
         character.animations.push_back(std::move(animation));
+    }
+    // Drawing is nearly all of the generator's time, and every frame is drawn on its own.
+    // Animations start and end in the same few poses; each distinct pose is drawn once.
+    std::vector<size_t> drawn_as(sampled.size());
+    for (size_t i = 0; i < sampled.size(); ++i) {
+        drawn_as[i] = i;
+        for (size_t j = 0; j < i; ++j) {
+            if (sampled[j].pose == sampled[i].pose) {
+                drawn_as[i] = j;
+                break;
+            }
+        }
+    }
+    std::vector<engine::Frame> frames(sampled.size());
+    engine::ForEachInParallel(
+        0, sampled.size(), 1, std::thread::hardware_concurrency(), [&](size_t i) {
+            if (drawn_as[i] != i) {
+                return;
+            }
+            const QImage full = render(sampled[i].pose, 1);
+            // The larger pictures are cut where the 1× one is, so each is exactly its scale times
+            // as large.
+            const QRect visible = VisibleRect(full);
+            engine::Frame& frame = frames[i];
+            frame = engine::Frame{full.copy(visible), visible.topLeft(), sampled[i].duration_ms};
+            for (const int scale : kGeneratedScales) {
+                frame.scaled.push_back(
+                    render(sampled[i].pose, scale)
+                        .copy(QRect(visible.topLeft() * scale, visible.size() * scale)));
+            }
+        });
+    for (size_t i = 0; i < frames.size(); ++i) {
+        engine::Frame frame = frames[drawn_as[i]];
+        frame.duration_ms = sampled[i].duration_ms;
+        character.frames.push_back(std::move(frame));
     }
     for (size_t i = 0; i < specs.size(); ++i) {
         engine::Animation& animation =

@@ -11,12 +11,26 @@
 
 namespace quenmor::characters {
 
-using PoseRenderer = std::function<QImage(const Pose&)>;
+// The scales, besides 1×, every generated character carries its pictures at.
+inline const std::vector<int> kGeneratedScales = {2};
+
+// Draws a pose into a picture of the frame size times `scale`, from the same vector drawing at
+// every scale. It is called from several threads at once, so it keeps no state of its own.
+using PoseRenderer = std::function<QImage(const Pose&, int scale)>;
+
+// A transparent picture of `size` frame pixels at `scale`, and a painter on it that draws in frame
+// pixels, antialiased.
+QImage BlankPicture(QSize size, int scale);
+void StartPainting(QPainter& painter, int scale);
 
 // Adds one frame per sampled pose of every animation to `character` (pictures trimmed to their
-// visible part, placed by offset) and the animations themselves, resolving names to indices.
+// visible part, placed by offset, at 1× and at kGeneratedScales) and the animations themselves,
+// resolving names to indices. The frames are drawn on several threads.
 void AddAnimations(engine::CharacterData& character, const std::vector<AnimationSpec>& specs,
                    const PoseRenderer& render);
+
+// The lip-sync overlay cut from `pose` drawn with `render` at `place`, at every scale.
+engine::MouthOverlay CutMouth(const PoseRenderer& render, const Pose& pose, const QRect& place);
 
 // The index of animation `name` in `character`; throws std::runtime_error if there is none.
 int AnimationIndex(const engine::CharacterData& character, const QString& name);

@@ -41,8 +41,7 @@ engine::CharacterData BuildMerlin() {
     for (int i = 0; i < engine::kMouthShapeCount; ++i) {
         Pose pose = SpeakingPose();
         pose.mouth = kLipShapes[i];
-        merlin.mouths[static_cast<size_t>(i)] =
-            engine::MouthOverlay{DrawWizard(pose).copy(kMouthRect), kMouthRect.topLeft()};
+        merlin.mouths[static_cast<size_t>(i)] = CutMouth(DrawWizard, pose, kMouthRect);
     }
     return merlin;
 }

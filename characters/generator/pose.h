@@ -62,6 +62,8 @@ struct Pose {
     double scale = 1.0;
     double opacity = 1.0;
     double sparkle = 0;
+
+    bool operator==(const Pose&) const = default;
 };
 
 // `a` blended towards `b` by `t` (0 .. 1, may overshoot a little for follow-through). Discrete

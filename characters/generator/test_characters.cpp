@@ -10,11 +10,10 @@ namespace {
 constexpr int kSide = 64;
 const QRect kTestMouthRect(24, 36, 16, 10);
 
-QImage DrawTestGuy(const Pose& pose) {
-    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+QImage DrawTestGuy(const Pose& pose, int scale) {
+    QImage image = BlankPicture(QSize(kSide, kSide), scale);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    StartPainting(p, scale);
     p.setOpacity(pose.opacity);
     p.translate(32, 32);
     p.scale(pose.scale, pose.scale);
@@ -40,14 +39,14 @@ engine::CharacterData TestGuyBase() {
     guy.description = QStringLiteral("A plain round fellow for tests.");
     guy.frame_size = QSize(kSide, kSide);
     guy.default_language = 1033;
+    guy.picture_scales = kGeneratedScales;
     constexpr Mouth shapes[engine::kMouthShapeCount] = {
         Mouth::Closed, Mouth::Closed,  Mouth::MidOpen, Mouth::Wide,  Mouth::MidOpen,
         Mouth::Closed, Mouth::MidOpen, Mouth::MidOpen, Mouth::Closed};
     for (int i = 0; i < engine::kMouthShapeCount; ++i) {
         Pose pose;
         pose.mouth = shapes[i];
-        guy.mouths[static_cast<size_t>(i)] =
-            engine::MouthOverlay{DrawTestGuy(pose).copy(kTestMouthRect), kTestMouthRect.topLeft()};
+        guy.mouths[static_cast<size_t>(i)] = CutMouth(DrawTestGuy, pose, kTestMouthRect);
     }
     return guy;
 }

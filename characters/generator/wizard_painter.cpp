@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
+#include "character_builder.h"
 #include "wizard_palette.h"
 #include "wizard_parts.h"
 
@@ -141,11 +142,10 @@ void DrawShadow(QPainter& p, double height_px) {
 
 }  // namespace
 
-QImage DrawWizard(const Pose& pose) {
-    QImage image(kFrameSide, kFrameSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+QImage DrawWizard(const Pose& pose, int scale) {
+    QImage image = BlankPicture(QSize(kFrameSide, kFrameSide), scale);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    StartPainting(p, scale);
     p.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
 
     // Show and Hide grow and shrink the whole wizard around his middle.

@@ -2,6 +2,7 @@
 #include "app/engine_setup.h"
 
 #include "engine/file/character_file.h"
+#include "engine/stage/frame_pictures.h"
 #include "engine/voice/listen/sphinx_decoder.h"
 #include "engine/voice/qt_audio_player.h"
 #include "engine/voice/sound_file.h"
@@ -10,7 +11,10 @@ namespace quenmor::app {
 
 EngineSetup::EngineSetup() : listener_(QString::fromLatin1(engine::SphinxDecoder::kModelFolder)) {
     engine::EngineParts parts;
-    parts.load = [](const QString& path) { return engine::LoadCharacterFile(path); };
+    // Of the pictures a character file holds at several scales, only those the screens need decode.
+    parts.load = [limits = engine::ScreenFileLimits()](const QString& path) {
+        return engine::LoadCharacterFile(path, limits);
+    };
     parts.read_sound = [](const QString& url, const QString& text) {
         return engine::ReadSoundFile(url, text);
     };

@@ -11,6 +11,7 @@
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/stage/frame_pictures.h"
 #include "window/frm_main.h"
 #include "window/shell_runner.h"
 #include "window/window_fonts.h"
@@ -23,8 +24,9 @@ int Run(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
     // The window's Load event loads the default character; reading it is most of the start-up, so
-    // it starts now, beside building the window.
-    engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter));
+    // it starts now, beside building the window, read as the engine reads it (EngineSetup).
+    engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter),
+                                  engine::ScreenFileLimits());
     window::LoadWindowFonts();
 
     app::EngineSetup engine_setup;

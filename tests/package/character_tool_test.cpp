@@ -66,6 +66,19 @@ void SetFrameField(QJsonObject& manifest, int frame, const QString& key, const Q
     manifest[QStringLiteral("frames")] = frames;
 }
 
+// Saves every picture of `folder` again at twice its size beside itself, as "name@2x.png".
+void AddTwiceAsLargePictures(const QDir& folder) {
+    for (const char* sub : {"frames", "mouths"}) {
+        const QDir pictures(folder.filePath(QLatin1String(sub)));
+        for (const QString& name : pictures.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const QImage image(pictures.filePath(name));
+            QString larger = name;
+            larger.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+            ASSERT_TRUE(image.scaled(image.size() * 2).save(pictures.filePath(larger)));
+        }
+    }
+}
+
 QString ErrorOf(const std::function<void()>& action) {
     try {
         action();
@@ -155,6 +168,26 @@ TEST_F(CharacterToolTest, BrokenFoldersAreRefusedWithTheFaultNamed) {
                          folder.filePath(QStringLiteral("frames/0002.png")));
          },
          "image 'frames/0002.png' links to a file outside the folder"},
+        {"a 2x picture missing",
+         [](QDir folder) {
+             AddTwiceAsLargePictures(folder);
+             folder.remove(QStringLiteral("frames/0003@2x.png"));
+         },
+         "frame 3 at scale 2 names image 'frames/0003@2x.png', but the folder has no such file"},
+        {"2x pictures listed, none there",
+         [](QDir folder) {
+             EditManifest(folder, [](QJsonObject& m) { m["scales"] = QJsonArray{2}; });
+         },
+         "frame 0 at scale 2 names image 'frames/0000@2x.png', but the folder has no such file"},
+        {"a 2x picture of the wrong size",
+         [](QDir folder) {
+             AddTwiceAsLargePictures(folder);
+             QFile::remove(folder.filePath(QStringLiteral("mouths/wide@2x.png")));
+             QFile::copy(folder.filePath(QStringLiteral("mouths/wide.png")),
+                         folder.filePath(QStringLiteral("mouths/wide@2x.png")));
+         },
+         "mouth shape 'wide': image 'mouths/wide@2x.png' is 12 × 8 pixels; at scale 2 it must be "
+         "24 × 16"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.fault);
@@ -193,6 +226,33 @@ TEST_F(CharacterToolTest, UnpackGivesBackAFolderThatPacksTheSameCharacter) {
         EXPECT_EQ(first.frames[i].image, second.frames[i].image) << "frame " << i;
     }
     EXPECT_EQ(first.mouths[3].image, second.mouths[3].image);
+}
+
+TEST_F(CharacterToolTest, PicturesAt2xBesideTheirsPackCheckAndUnpack) {
+    AddTwiceAsLargePictures(folder_);
+    PackCharacterFolder(folder_.path(), file_);
+    const engine::CharacterData packed = engine::ReadCharacterFile(file_);
+    EXPECT_EQ(packed.picture_scales, std::vector<int>{2});
+    ASSERT_EQ(packed.frames[4].scaled.size(), 1u);
+    EXPECT_EQ(packed.frames[4].scaled[0].size(), QSize(86, 72));
+    EXPECT_EQ(packed.frames[4].scaled[0], packed.frames[4].image.scaled(QSize(86, 72)));
+    EXPECT_EQ(packed.mouths[3].scaled[0].size(), packed.mouths[3].image.size() * 2);
+    const QString listing = DescribeCharacter(packed, QStringLiteral("Sprout.acs"));
+    EXPECT_TRUE(listing.contains(QStringLiteral("picture scales: 1x 2x"))) << listing.toStdString();
+
+    const QString unpacked = work_.filePath(QStringLiteral("again"));
+    UnpackCharacterFile(file_, unpacked);
+    EXPECT_EQ(ReadJson(unpacked + QStringLiteral("/character.json"))[QStringLiteral("scales")],
+              QJsonArray{2});
+    EXPECT_EQ(QImage(unpacked + QStringLiteral("/frames/0004@2x.png"))
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              packed.frames[4].scaled[0]);
+    const QString repacked = work_.filePath(QStringLiteral("again.acs"));
+    PackCharacterFolder(unpacked, repacked);
+    const engine::CharacterData second = engine::ReadCharacterFile(repacked);
+    for (size_t i = 0; i < packed.frames.size(); ++i) {
+        EXPECT_EQ(packed.frames[i].scaled, second.frames[i].scaled) << "frame " << i;
+    }
 }
 
 TEST_F(CharacterToolTest, UnpackWritesOnlyIntoAnEmptyOrNewFolder) {

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <algorithm>
 #include <vector>
 
 #include "checked_output.h"
@@ -13,6 +17,7 @@
 #include "engine/file/file_error.h"
 #include "engine/file/manifest_keys.h"
 #include "engine/file/manifest_reader.h"
+#include "engine/file/picture_scales.h"
 #include "engine/file/zip_archive.h"
 #include "folder_paths.h"
 
@@ -48,6 +53,51 @@ std::vector<PictureName> PictureNames(const engine::Manifest& manifest) {
                 .arg(QLatin1String(key.data(), static_cast<qsizetype>(key.size()))));
     }
     return names;
+}
+
+// `pictures` followed by their larger pictures at each of `scales` ("frames/0001@2x.png").
+std::vector<PictureName> WithScaledNames(const std::vector<PictureName>& pictures,
+                                         const std::vector<int>& scales) {
+    std::vector<PictureName> names = pictures;
+    for (const int scale : scales) {
+        for (const PictureName& picture : pictures) {
+            names.push_back({engine::ScaledPictureName(picture.entry, scale),
+                             QStringLiteral("%1 at scale %2").arg(picture.who).arg(scale)});
+        }
+    }
+    return names;
+}
+
+// The scales the folder has pictures at: those its manifest lists, and every scale at which some
+// picture has a larger one beside it, as icon themes keep them ("0001@2x.png" beside "0001.png").
+// Packing then asks for every picture at each of them.
+std::vector<int> FolderScales(const QDir& folder, const engine::Manifest& manifest,
+                              const std::vector<PictureName>& pictures) {
+    std::vector<int> scales = manifest.character.picture_scales;
+    for (int scale = 2; scale <= engine::kLargestPictureScale; ++scale) {
+        const bool there = std::any_of(pictures.begin(), pictures.end(), [&](const auto& picture) {
+            const QString name = engine::ScaledPictureName(picture.entry, scale);
+            // Names that lead out of the folder are refused when the 1× picture is packed.
+            return !name.startsWith(QLatin1Char('/')) && !name.contains(QStringLiteral("..")) &&
+                   QFileInfo(folder.filePath(name)).isFile();
+        });
+        if (there && std::find(scales.begin(), scales.end(), scale) == scales.end()) {
+            scales.push_back(scale);
+        }
+    }
+    std::sort(scales.begin(), scales.end());
+    return scales;
+}
+
+// The manifest with its list of scales set to `scales`.
+QByteArray WithScales(const QByteArray& manifest, const std::vector<int>& scales) {
+    QJsonObject root = QJsonDocument::fromJson(manifest).object();
+    QJsonArray list;
+    for (const int scale : scales) {
+        list.append(scale);
+    }
+    root.insert(QStringLiteral("scales"), list);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 QByteArray ReadFolderFile(const QString& path, int64_t max_bytes, const QString& who,
@@ -91,13 +141,18 @@ void PackCharacterFolder(const QString& folder_path, const QString& file,
         ReadFolderFile(manifest_path, limits.max_manifest_bytes, folder_path,
                        QLatin1String(engine::kManifestEntryName));
     const engine::Manifest manifest = engine::ReadManifest(manifest_bytes, manifest_path, limits);
+    const std::vector<PictureName> pictures = PictureNames(manifest);
+    const std::vector<int> scales = FolderScales(folder, manifest, pictures);
 
     std::vector<engine::ArchiveEntry> entries;
     entries.push_back({QStringLiteral("mimetype"), QByteArray(engine::kCharacterMimeType),
                        engine::ArchiveEntry::Compression::Store});
-    entries.push_back({QLatin1String(engine::kManifestEntryName), manifest_bytes,
+    entries.push_back({QLatin1String(engine::kManifestEntryName),
+                       scales == manifest.character.picture_scales
+                           ? manifest_bytes
+                           : WithScales(manifest_bytes, scales),
                        engine::ArchiveEntry::Compression::Deflate});
-    for (const PictureName& picture : PictureNames(manifest)) {
+    for (const PictureName& picture : WithScaledNames(pictures, scales)) {
         const QString who = QStringLiteral("%1: %2: image").arg(folder_path, picture.who);
         const QString path = PathInside(folder, picture.entry, who);
         if (!QFileInfo(path).isFile()) {
@@ -149,7 +204,8 @@ void UnpackCharacterFile(const QString& file, const QString& folder_path,
     std::vector<std::pair<QString, QString>> files;  // entry, path inside the folder
     files.emplace_back(manifest_name,
                        PathInside(folder, manifest_name, file + QStringLiteral(": entry")));
-    for (const PictureName& picture : PictureNames(manifest)) {
+    for (const PictureName& picture :
+         WithScaledNames(PictureNames(manifest), manifest.character.picture_scales)) {
         files.emplace_back(picture.entry,
                            PathInside(folder, picture.entry, file + QStringLiteral(": entry")));
     }

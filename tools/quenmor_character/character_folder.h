@@ -7,9 +7,10 @@
 
 namespace quenmor::tools {
 
-// Reads `folder`/character.json and the pictures it names, builds the character file and checks it
-// with the program's own reader before it replaces `file`; when anything fails nothing is written.
-// Throws service::ServiceError naming the folder (or its character.json) and the fault.
+// Reads `folder`/character.json and the pictures it names (with their larger pictures beside them,
+// "name@2x.png", which the manifest then lists as its scales), builds the character file and checks
+// it with the program's own reader before it replaces `file`; when anything fails nothing is
+// written. Throws service::ServiceError naming the folder (or its character.json) and the fault.
 void PackCharacterFolder(const QString& folder, const QString& file,
                          const engine::CharacterFileLimits& limits = {});
 

@@ -111,6 +111,11 @@ QString DescribeCharacter(const engine::CharacterData& character, const QString&
     lines.append(QStringLiteral("frames: %1 (%2 distinct pictures)")
                      .arg(character.frames.size())
                      .arg(pictures.size()));
+    QStringList scales{QStringLiteral("1x")};
+    for (const int scale : character.picture_scales) {
+        scales.append(QStringLiteral("%1x").arg(scale));
+    }
+    lines.append(QStringLiteral("picture scales: ") + scales.join(QLatin1Char(' ')));
     lines.append(QStringLiteral("animations: %1").arg(character.animations.size()));
     for (const engine::Animation& animation : character.animations) {
         lines.append(AnimationLine(character, animation));

@@ -1,6 +1,8 @@
 // Collects a character's late pictures when they are decoded, or when one is needed first.
 #include "engine/control/late_pictures.h"
 
+#include <algorithm>
+
 #include "engine/file/picture_decoding.h"
 #include "service/service_error.h"
 
@@ -31,14 +33,32 @@ LatePictures::LatePictures(std::shared_ptr<CharacterData> data,
 
 LatePictures::~LatePictures() = default;
 
+namespace {
+
+// Whether a picture of `image` or of `scaled` is still to come: a larger one only when the larger
+// pictures decode at all (on a plain screen they stay null).
+bool Missing(const QImage& image, const std::vector<QImage>& scaled,
+             const PictureDecoding& decoding) {
+    return image.isNull() ||
+           (decoding.DecodesScaled() && std::any_of(scaled.begin(), scaled.end(),
+                                                    [](const QImage& at) { return at.isNull(); }));
+}
+
+}  // namespace
+
 void LatePictures::NeedFrame(int frame) {
-    if (data_->decoding && frame >= 0 && frame < static_cast<int>(data_->frames.size()) &&
-        data_->frames[static_cast<size_t>(frame)].image.isNull())
+    if (!data_->decoding || frame < 0 || frame >= static_cast<int>(data_->frames.size()))
+        return;
+    const Frame& shown = data_->frames[static_cast<size_t>(frame)];
+    if (Missing(shown.image, shown.scaled, *data_->decoding))
         Collect();
 }
 
 void LatePictures::NeedMouth(std::optional<MouthShape> mouth) {
-    if (data_->decoding && mouth && data_->mouths[static_cast<size_t>(*mouth)].image.isNull())
+    if (!data_->decoding || !mouth)
+        return;
+    const MouthOverlay& shown = data_->mouths[static_cast<size_t>(*mouth)];
+    if (Missing(shown.image, shown.scaled, *data_->decoding))
         Collect();
 }
 

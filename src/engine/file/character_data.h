@@ -21,6 +21,9 @@ struct Frame {
     QImage image;  // ARGB32 premultiplied
     QPoint offset;
     int duration_ms = 100;
+    // The same picture at each of CharacterData::picture_scales, in that order, exactly that many
+    // times larger; a null image where it was not decoded (see CharacterFileLimits::picture_scale).
+    std::vector<QImage> scaled = {};
 };
 
 // When an animation has shown its last frame it goes on with one of these, chosen by weight.
@@ -59,6 +62,7 @@ inline constexpr int kMouthShapeCount = 9;
 struct MouthOverlay {
     QImage image;
     QPoint place;
+    std::vector<QImage> scaled = {};  // as Frame::scaled
 };
 
 struct BalloonStyle {
@@ -100,6 +104,9 @@ struct CharacterData {
     // data; their frames' images are null until PictureDecoding::FillIn. Null when every image
     // is in.
     std::shared_ptr<PictureDecoding> decoding;
+    // The scales, besides 1×, the file carries every picture at (2 for screens scaled twice),
+    // ascending; empty for pictures at 1× alone.
+    std::vector<int> picture_scales;
 };
 
 // A character without mouth pictures speaks with its speaking animation alone, without lip sync.

@@ -19,6 +19,7 @@
 #include "engine/file/manifest_keys.h"
 #include "engine/file/manifest_reader.h"
 #include "engine/file/picture_decoding.h"
+#include "engine/file/picture_scales.h"
 #include "engine/file/zip_archive.h"
 
 namespace quenmor::engine {
@@ -88,6 +89,51 @@ std::vector<int> FirstFrames(const CharacterData& character) {
     return frames;
 }
 
+// The larger pictures: each exactly its scale times its 1× picture, so it fits where that one
+// does; only those of the scale the screens need decode (CharacterFileLimits::picture_scale).
+template <class Who>
+void AddScaledPictures(PictureDecoding& decoding, const Manifest& manifest,
+                       const std::vector<QSize>& frame_sizes, const std::vector<QSize>& mouth_sizes,
+                       const QString& file, const CharacterFileLimits& limits,
+                       const Who& mouth_who) {
+    const std::vector<int>& scales = manifest.character.picture_scales;
+    const int decoded_scale = ScaleServing(
+        scales, limits.picture_scale == 0 ? kLargestPictureScale + 1 : limits.picture_scale);
+    for (size_t s = 0; s < scales.size(); ++s) {
+        const int scale = scales[s];
+        const PictureDecoding::Wanted wanted = limits.picture_scale == 0 || scale == decoded_scale
+                                                   ? PictureDecoding::Wanted::Decoded
+                                                   : PictureDecoding::Wanted::CheckedOnly;
+        const auto check = [&](const QSize& size, const QSize& one, const QString& who,
+                               const QString& name, const QString& scaled) {
+            if (size != one * scale) {
+                FailFile(file, QStringLiteral("%1: image '%2' is %3 × %4 pixels; at scale %5 it "
+                                              "must be %6 × %7, %5 times '%8'")
+                                   .arg(who, scaled)
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(scale)
+                                   .arg(one.width() * scale)
+                                   .arg(one.height() * scale)
+                                   .arg(name));
+            }
+        };
+        for (size_t i = 0; i < frame_sizes.size(); ++i) {
+            const QString who = QStringLiteral("frame %1").arg(i);
+            const QString& name = manifest.frame_images[i];
+            const QString scaled = ScaledPictureName(name, scale);
+            check(decoding.AddScaledFrame(i, s, scaled, who, wanted), frame_sizes[i], who, name,
+                  scaled);
+        }
+        for (size_t i = 0; i < mouth_sizes.size(); ++i) {
+            const QString& name = manifest.mouth_images[i];
+            const QString scaled = ScaledPictureName(name, scale);
+            check(decoding.AddScaledMouth(i, s, scaled, mouth_who(i), wanted), mouth_sizes[i],
+                  mouth_who(i), name, scaled);
+        }
+    }
+}
+
 CharacterData ReadArchive(std::unique_ptr<ZipArchive> archive, const QString& file,
                           const CharacterFileLimits& limits, PictureDecoding::Wait wait) {
     CheckMimeType(*archive, file);
@@ -100,24 +146,29 @@ CharacterData ReadArchive(std::unique_ptr<ZipArchive> archive, const QString& fi
     CharacterData& character = manifest.character;
 
     auto decoding = std::make_shared<PictureDecoding>(std::move(archive), file, limits);
+    const auto mouth_who = [](size_t i) {
+        return QStringLiteral("mouth shape '%1'")
+            .arg(QLatin1String(kMouthShapeKeys[i].data(),
+                               static_cast<qsizetype>(kMouthShapeKeys[i].size())));
+    };
+    std::vector<QSize> frame_sizes;
     for (size_t i = 0; i < character.frames.size(); ++i) {
         const Frame& frame = character.frames[i];
         const QString who = QStringLiteral("frame %1").arg(i);
         const QString& name = manifest.frame_images[i];
-        CheckFits(decoding->AddFrame(i, name, who), frame.offset, character.frame_size, file, who,
-                  name);
+        frame_sizes.push_back(decoding->AddFrame(i, name, who));
+        CheckFits(frame_sizes.back(), frame.offset, character.frame_size, file, who, name);
     }
     const bool has_mouths = !manifest.mouth_images[0].isEmpty();
+    std::vector<QSize> mouth_sizes;
     for (size_t i = 0; has_mouths && i < character.mouths.size(); ++i) {
         const MouthOverlay& mouth = character.mouths[i];
-        const QString who =
-            QStringLiteral("mouth shape '%1'")
-                .arg(QLatin1String(kMouthShapeKeys[i].data(),
-                                   static_cast<qsizetype>(kMouthShapeKeys[i].size())));
+        const QString who = mouth_who(i);
         const QString& name = manifest.mouth_images[i];
-        CheckFits(decoding->AddMouth(i, name, who), mouth.place, character.frame_size, file, who,
-                  name);
+        mouth_sizes.push_back(decoding->AddMouth(i, name, who));
+        CheckFits(mouth_sizes.back(), mouth.place, character.frame_size, file, who, name);
     }
+    AddScaledPictures(*decoding, manifest, frame_sizes, mouth_sizes, file, limits, mouth_who);
     decoding->Start(FirstFrames(character), wait, character);
     if (decoding->Finished()) {
         decoding->FillIn(character);

@@ -7,42 +7,105 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "engine/file/character_file.h"
 #include "engine/file/file_error.h"
 #include "engine/file/manifest_keys.h"
 #include "engine/file/manifest_writer.h"
+#include "engine/file/parallel.h"
+#include "engine/file/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {
 
-QByteArray EncodePng(const QImage& image, const QString& who) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
-        throw service::ServiceError(QStringLiteral("%1: the picture cannot be encoded").arg(who));
+// The PNG of every distinct picture, encoded ahead on several threads: encoding is most of the
+// time a generated character takes to write. A picture that cannot be encoded is left out, and
+// EncodePng reports it.
+class EncodedPictures {
+  public:
+    explicit EncodedPictures(const CharacterData& character) {
+        std::vector<QImage> pictures;
+        const auto add = [&](const QImage& image) {
+            if (!image.isNull() && !pngs_.contains(image.cacheKey())) {
+                pngs_.insert(image.cacheKey(), QByteArray());
+                pictures.push_back(image);
+            }
+        };
+        for (const Frame& frame : character.frames) {
+            add(frame.image);
+            std::for_each(frame.scaled.begin(), frame.scaled.end(), add);
+        }
+        for (const MouthOverlay& mouth : character.mouths) {
+            add(mouth.image);
+            std::for_each(mouth.scaled.begin(), mouth.scaled.end(), add);
+        }
+        std::vector<QByteArray> encoded(pictures.size());
+        ForEachInParallel(0, pictures.size(), 16, std::thread::hardware_concurrency(),
+                          [&](size_t i) {
+                              QBuffer buffer(&encoded[i]);
+                              buffer.open(QIODevice::WriteOnly);
+                              if (!pictures[i].save(&buffer, "PNG")) {
+                                  encoded[i].clear();
+                              }
+                          });
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            pngs_[pictures[i].cacheKey()] = std::move(encoded[i]);
+        }
     }
-    return bytes;
-}
 
-// Gives each distinct picture one entry; frames that show the same picture share it.
+    QByteArray EncodePng(const QImage& image, const QString& who) const {
+        const QByteArray png = image.isNull() ? QByteArray() : pngs_.value(image.cacheKey());
+        if (png.isEmpty()) {
+            throw service::ServiceError(
+                QStringLiteral("%1: the picture cannot be encoded").arg(who));
+        }
+        return png;
+    }
+
+  private:
+    QHash<qint64, QByteArray> pngs_;
+};
+
+// Gives each distinct picture one entry (and one at each larger scale, named as
+// ScaledPictureName says); frames that show the same picture share them.
 class PictureEntries {
   public:
-    explicit PictureEntries(std::vector<ArchiveEntry>& entries) : entries_(entries) {}
+    PictureEntries(std::vector<ArchiveEntry>& entries, const CharacterData& character)
+        : entries_(entries), scales_(character.picture_scales), encoded_(character) {}
 
-    QString Add(const QImage& image, const QString& name_if_new, const QString& who) {
+    QString Add(const QImage& image, const std::vector<QImage>& scaled, const QString& name_if_new,
+                const QString& who) {
         const auto known = by_key_.constFind(image.cacheKey());
         if (known != by_key_.cend()) {
             return *known;
         }
-        QByteArray png = EncodePng(image, who);
-        QString name = by_bytes_.value(png);
+        if (scaled.size() != scales_.size()) {
+            throw service::ServiceError(
+                QStringLiteral("%1: the picture is not there at every scale").arg(who));
+        }
+        std::vector<QByteArray> pngs{encoded_.EncodePng(image, who)};
+        QByteArray all = pngs.front();
+        for (size_t i = 0; i < scaled.size(); ++i) {
+            if (scaled[i].size() != image.size() * scales_[i]) {
+                throw service::ServiceError(
+                    QStringLiteral("%1: the picture at scale %2 is not %2 times its 1× picture")
+                        .arg(who)
+                        .arg(scales_[i]));
+            }
+            pngs.push_back(encoded_.EncodePng(scaled[i], who));
+            all += pngs.back();
+        }
+        QString name = by_bytes_.value(all);
         if (name.isEmpty()) {
             name = name_if_new;
-            by_bytes_.insert(png, name);
-            entries_.push_back(
-                ArchiveEntry{name, std::move(png), ArchiveEntry::Compression::Store});
+            by_bytes_.insert(all, name);
+            for (size_t i = 0; i < pngs.size(); ++i) {
+                entries_.push_back(
+                    ArchiveEntry{i == 0 ? name : ScaledPictureName(name, scales_[i - 1]),
+                                 std::move(pngs[i]), ArchiveEntry::Compression::Store});
+            }
         }
         by_key_.insert(image.cacheKey(), name);
         return name;
@@ -50,6 +113,8 @@ class PictureEntries {
 
   private:
     std::vector<ArchiveEntry>& entries_;
+    std::vector<int> scales_;
+    EncodedPictures encoded_;
     QHash<qint64, QString> by_key_;
     QHash<QByteArray, QString> by_bytes_;
 };
@@ -62,20 +127,21 @@ std::vector<ArchiveEntry> PackCharacter(const CharacterData& character) {
                                    ArchiveEntry::Compression::Store});
     entries.push_back(ArchiveEntry{QLatin1String(kManifestEntryName), QByteArray(),
                                    ArchiveEntry::Compression::Deflate});
-    PictureEntries pictures(entries);
+    PictureEntries pictures(entries, character);
     std::vector<QString> frame_images;
     for (size_t i = 0; i < character.frames.size(); ++i) {
-        frame_images.push_back(pictures.Add(
-            character.frames[i].image, QStringLiteral("frames/%1.png").arg(i, 4, 10, QChar('0')),
-            QStringLiteral("frame %1").arg(i)));
+        frame_images.push_back(
+            pictures.Add(character.frames[i].image, character.frames[i].scaled,
+                         QStringLiteral("frames/%1.png").arg(i, 4, 10, QChar('0')),
+                         QStringLiteral("frame %1").arg(i)));
     }
     std::array<QString, kMouthShapeCount> mouth_images;
     for (size_t i = 0; HasMouths(character) && i < character.mouths.size(); ++i) {
         const QString key = QString::fromLatin1(kMouthShapeKeys[i].data(),
                                                 static_cast<qsizetype>(kMouthShapeKeys[i].size()));
-        mouth_images[i] =
-            pictures.Add(character.mouths[i].image, QStringLiteral("mouths/%1.png").arg(key),
-                         QStringLiteral("mouth shape '%1'").arg(key));
+        mouth_images[i] = pictures.Add(character.mouths[i].image, character.mouths[i].scaled,
+                                       QStringLiteral("mouths/%1.png").arg(key),
+                                       QStringLiteral("mouth shape '%1'").arg(key));
     }
     entries[1].bytes = WriteManifest(character, frame_images, mouth_images);
     return entries;

@@ -22,8 +22,9 @@ struct ArchiveEntry {
 
 // The entries of a character file for `character`: the stored `mimetype`, the manifest
 // `character.json`, then one stored PNG per distinct frame picture and one per mouth shape
-// (none for a character without mouths, see HasMouths).
-// Throws service::ServiceError if a picture cannot be encoded.
+// (none for a character without mouths, see HasMouths), each followed by its pictures at the
+// character's larger scales ("frames/0001@2x.png").
+// Throws service::ServiceError if a picture cannot be encoded or lacks a scale.
 std::vector<ArchiveEntry> PackCharacter(const CharacterData& character);
 
 // Writes `entries` as a zip archive at `path`, replacing any file there. Writes exactly what it is

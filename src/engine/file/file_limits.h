@@ -20,6 +20,10 @@ struct CharacterFileLimits {
     int max_branches_per_animation = 64;
     int max_duration_ms = 60000;
     int max_branch_weight = 10000;
+    // Not a cap: the screen scale the pictures are decoded for. Every picture is checked and
+    // counted at every scale the file has, but beside 1× only the pictures of the one scale that
+    // serves this screen scale best are decoded (ScaleServing). 0 decodes every scale.
+    int picture_scale = 0;
 
     friend bool operator==(const CharacterFileLimits&, const CharacterFileLimits&) = default;
 };

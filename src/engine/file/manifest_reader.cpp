@@ -4,12 +4,14 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <climits>
 
 #include "engine/file/character_file.h"
 #include "engine/file/file_error.h"
 #include "engine/file/json_fields.h"
 #include "engine/file/manifest_keys.h"
+#include "engine/file/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {
@@ -227,6 +229,26 @@ void ReadMouths(const JsonFields& root, const QSize& frame_size, Manifest& manif
     }
 }
 
+// The optional list of scales besides 1× the file carries its pictures at.
+std::vector<int> ReadPictureScales(const JsonFields& root) {
+    const QString key = QStringLiteral("scales");
+    std::vector<int> scales;
+    if (!root.Has(key)) {
+        return scales;
+    }
+    const QJsonArray list = root.Array(key);
+    for (int i = 0; i < list.size(); ++i) {
+        const int scale = root.IntElement(key, list, i, 2, kLargestPictureScale);
+        if (std::find(scales.begin(), scales.end(), scale) != scales.end()) {
+            FailFile(root.file(),
+                     QStringLiteral("scale %1 is listed twice in 'scales'").arg(scale));
+        }
+        scales.push_back(scale);
+    }
+    std::sort(scales.begin(), scales.end());
+    return scales;
+}
+
 }  // namespace
 
 Manifest ReadManifest(const QByteArray& json, const QString& file,
@@ -284,6 +306,7 @@ Manifest ReadManifest(const QByteArray& json, const QString& file,
     CheckReturnCycles(character.animations, file);
     ReadStates(root, names, character.states);
     ReadMouths(root, character.frame_size, manifest);
+    character.picture_scales = ReadPictureScales(root);
     return manifest;
 }
 

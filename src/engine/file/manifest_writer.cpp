@@ -127,6 +127,14 @@ QByteArray WriteManifest(const CharacterData& character, const std::vector<QStri
     if (!mouth_images[0].isEmpty()) {
         root.insert(QStringLiteral("mouths"), mouths);
     }
+    // Pictures at 1× alone leave the manifest as it always was.
+    if (!character.picture_scales.empty()) {
+        QJsonArray scales;
+        for (const int scale : character.picture_scales) {
+            scales.append(scale);
+        }
+        root.insert(QStringLiteral("scales"), scales);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

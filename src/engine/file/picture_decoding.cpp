@@ -40,11 +40,57 @@ QSize PictureDecoding::AddMouth(size_t mouth, const QString& name, const QString
     return Add(name, who, &mouth_pictures_[mouth]);
 }
 
+QSize PictureDecoding::AddScaledFrame(size_t frame, size_t scale_index, const QString& name,
+                                      const QString& who, Wanted wanted) {
+    return AddScaled(scaled_frame_pictures_, frame, scale_index, name, who, wanted);
+}
+
+QSize PictureDecoding::AddScaledMouth(size_t mouth, size_t scale_index, const QString& name,
+                                      const QString& who, Wanted wanted) {
+    return AddScaled(scaled_mouth_pictures_, mouth, scale_index, name, who, wanted);
+}
+
+QSize PictureDecoding::AddScaled(std::vector<std::vector<size_t>>& table, size_t index,
+                                 size_t scale_index, const QString& name, const QString& who,
+                                 Wanted wanted) {
+    table.resize(std::max(table.size(), scale_index + 1));
+    std::vector<size_t>& at_scale = table[scale_index];
+    at_scale.resize(std::max(at_scale.size(), index + 1), kNone);
+    if (wanted == Wanted::CheckedOnly) {
+        return Check(name, who);
+    }
+    decodes_scaled_ = true;
+    return Add(name, who, &at_scale[index]);
+}
+
+QSize PictureDecoding::Check(const QString& name, const QString& who) {
+    const auto known = index_.constFind(name);
+    if (known != index_.cend()) {
+        return pictures_[*known].size;
+    }
+    const auto checked = checked_only_.constFind(name);
+    if (checked != checked_only_.cend()) {
+        return *checked;
+    }
+    size_t unused = kNone;
+    const QSize size = Add(name, who, &unused);
+    // Counted by Add; kept out of the pictures to decode.
+    index_.remove(name);
+    pictures_.pop_back();
+    checked_only_.insert(name, size);
+    return size;
+}
+
 QSize PictureDecoding::Add(const QString& name, const QString& who, size_t* picture) {
     const auto found = index_.constFind(name);
     if (found != index_.cend()) {
         *picture = *found;
         return pictures_[*found].size;
+    }
+    if (const auto checked = checked_only_.constFind(name); checked != checked_only_.cend()) {
+        // Checked before as a picture not to decode; now it decodes, counted once.
+        total_pixels_ -= int64_t{checked->width()} * checked->height();
+        checked_only_.erase(checked);
     }
     if (!archive_->Contains(name)) {
         FailFile(
@@ -89,8 +135,20 @@ void PictureDecoding::Start(const std::vector<int>& first_frames, Wait wait, Cha
             take(frame_pictures_[static_cast<size_t>(frame)]);
         }
     }
+    for (const std::vector<size_t>& at_scale : scaled_frame_pictures_) {
+        for (const int frame : first_frames) {
+            if (frame >= 0 && static_cast<size_t>(frame) < at_scale.size()) {
+                take(at_scale[static_cast<size_t>(frame)]);
+            }
+        }
+    }
     for (const size_t picture : mouth_pictures_) {
         take(picture);
+    }
+    for (const std::vector<size_t>& at_scale : scaled_mouth_pictures_) {
+        for (const size_t picture : at_scale) {
+            take(picture);
+        }
     }
     const std::vector<size_t> first = order_;
     for (size_t picture = 0; picture < pictures_.size(); ++picture) {
@@ -120,15 +178,33 @@ void PictureDecoding::Start(const std::vector<int>& first_frames, Wait wait, Cha
     if (failed) {
         throw service::ServiceError(pictures_[*failed].error);
     }
-    for (size_t i = 0; i < data.frames.size() && i < frame_pictures_.size(); ++i) {
-        const Picture& picture = pictures_[frame_pictures_[i]];
-        if (picture.done) {
-            data.frames[i].image = picture.image;
+    Put(data);
+}
+
+void PictureDecoding::Put(CharacterData& data) const {
+    const auto put = [this](QImage& image, const std::vector<size_t>& table, size_t i) {
+        if (image.isNull() && i < table.size() && table[i] != kNone && pictures_[table[i]].done) {
+            image = Image(table[i]);
+        }
+    };
+    const size_t scales = data.picture_scales.size();
+    for (size_t i = 0; i < data.frames.size(); ++i) {
+        Frame& frame = data.frames[i];
+        put(frame.image, frame_pictures_, i);
+        frame.scaled.resize(scales);
+        for (size_t s = 0; s < scales && s < scaled_frame_pictures_.size(); ++s) {
+            put(frame.scaled[s], scaled_frame_pictures_[s], i);
         }
     }
-    for (size_t i = 0; i < data.mouths.size() && i < mouth_pictures_.size(); ++i) {
-        if (mouth_pictures_[i] != kNone) {
-            data.mouths[i].image = Image(mouth_pictures_[i]);
+    for (size_t i = 0; i < data.mouths.size(); ++i) {
+        MouthOverlay& mouth = data.mouths[i];
+        put(mouth.image, mouth_pictures_, i);
+        if (mouth_pictures_.empty()) {
+            continue;  // a character without mouths has none at any scale
+        }
+        mouth.scaled.resize(scales);
+        for (size_t s = 0; s < scales && s < scaled_mouth_pictures_.size(); ++s) {
+            put(mouth.scaled[s], scaled_mouth_pictures_[s], i);
         }
     }
 }
@@ -225,16 +301,7 @@ void PictureDecoding::FillIn(CharacterData& data) const {
             throw service::ServiceError(picture.error);
         }
     }
-    for (size_t i = 0; i < data.frames.size() && i < frame_pictures_.size(); ++i) {
-        if (data.frames[i].image.isNull()) {
-            data.frames[i].image = Image(frame_pictures_[i]);
-        }
-    }
-    for (size_t i = 0; i < data.mouths.size() && i < mouth_pictures_.size(); ++i) {
-        if (data.mouths[i].image.isNull() && mouth_pictures_[i] != kNone) {
-            data.mouths[i].image = Image(mouth_pictures_[i]);
-        }
-    }
+    Put(data);
 }
 
 bool PictureDecoding::Unshared() const {

@@ -41,6 +41,14 @@ class PictureDecoding {
     // before is the same picture, decoded once. Before Start only; throws ServiceError.
     QSize AddFrame(size_t frame, const QString& name, const QString& who);
     QSize AddMouth(size_t mouth, const QString& name, const QString& who);
+    // The same for the picture at the `scale_index`-th of the file's larger scales
+    // (Frame::scaled). With Wanted::CheckedOnly it is checked and counted against the limits like
+    // any other, but never decoded, and the frame's picture at that scale stays null.
+    enum class Wanted { Decoded, CheckedOnly };
+    QSize AddScaledFrame(size_t frame, size_t scale_index, const QString& name, const QString& who,
+                         Wanted wanted);
+    QSize AddScaledMouth(size_t mouth, size_t scale_index, const QString& name, const QString& who,
+                         Wanted wanted);
 
     // Decodes the pictures of `first_frames` and of every mouth shape before the others, puts
     // them into `data` and returns, the others decoding on; with Wait::All, returns once all are
@@ -50,6 +58,8 @@ class PictureDecoding {
 
     // Whether every picture has decoded or failed.
     bool Finished() const;
+    // Whether pictures at a larger scale are among those decoding (else Frame::scaled stays null).
+    bool DecodesScaled() const { return decodes_scaled_; }
     // Runs `done` once every picture has decoded or failed: on a decoding thread, or here at once
     // when they have. `done` must not own this object.
     void WhenFinished(std::function<void()> done);
@@ -72,6 +82,12 @@ class PictureDecoding {
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
     QSize Add(const QString& name, const QString& who, size_t* picture);
+    QSize AddScaled(std::vector<std::vector<size_t>>& table, size_t index, size_t scale_index,
+                    const QString& name, const QString& who, Wanted wanted);
+    QSize Check(const QString& name, const QString& who);  // by its header, counted
+    // Sets the frames' and mouths' images (at 1× and every larger scale) from the pictures done
+    // that `data` lacks; the lock held.
+    void Put(CharacterData& data) const;
     // Decodes pictures in order until none are left, or, with `until` set, the first `until`
     // of the order have been taken.
     void Work(size_t until);
@@ -87,6 +103,10 @@ class PictureDecoding {
     std::vector<Picture> pictures_;  // each entry's fields under mutex_ once Start has begun
     std::vector<size_t> frame_pictures_;
     std::vector<size_t> mouth_pictures_;
+    std::vector<std::vector<size_t>> scaled_frame_pictures_;  // by scale index, then frame
+    std::vector<std::vector<size_t>> scaled_mouth_pictures_;
+    QHash<QString, QSize> checked_only_;
+    bool decodes_scaled_ = false;  // pictures checked and counted, not to be decoded
     int64_t total_pixels_ = 0;
 
     std::vector<size_t> order_;  // pictures in the order they decode

@@ -2,8 +2,14 @@
 #include "engine/stage/frame_pictures.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+
+#include "engine/file/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {
@@ -16,6 +22,16 @@ void Mix(size_t& seed, size_t value) {
 }
 
 }  // namespace
+
+CharacterFileLimits ScreenFileLimits() {
+    qreal largest = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        largest = std::max(largest, screen->devicePixelRatio());
+    }
+    CharacterFileLimits limits;
+    limits.picture_scale = static_cast<int>(std::ceil(largest - 1e-3));
+    return limits;
+}
 
 FramePictures::FramePictures(int64_t budget_bytes) : budget_bytes_(budget_bytes) {}
 
@@ -39,7 +55,7 @@ size_t FramePictures::KeyHash::operator()(const Key& key) const {
     Mix(seed, std::hash<qint64>()(key.mouth_pixels));
     for (const int value : {key.frame_offset.x(), key.frame_offset.y(), key.mouth_place.x(),
                             key.mouth_place.y(), key.frame_size.width(), key.frame_size.height(),
-                            key.display_size.width(), key.display_size.height()}) {
+                            key.display_size.width(), key.display_size.height(), key.scale}) {
         Mix(seed, std::hash<int>()(value));
     }
     Mix(seed, std::hash<qreal>()(key.pixel_ratio));
@@ -61,6 +77,7 @@ FramePictures::Key FramePictures::KeyFor(const CharacterData& data, const Pictur
     key.frame_size = data.frame_size;
     key.display_size = request.display_size;
     key.pixel_ratio = request.pixel_ratio;
+    key.scale = ScaleFor(data, request);
     return key;
 }
 
@@ -86,19 +103,78 @@ const FramePicture& FramePictures::Get(const CharacterData& data, const PictureR
     return entry.made;
 }
 
+namespace {
+
+// The images to compose at `scale`: the frame's and the mouth's at that scale, or none when the
+// file has no such scale decoded for either of them.
+struct ScaledParts {
+    const QImage* frame = nullptr;
+    const QImage* mouth = nullptr;
+};
+
+std::optional<ScaledParts> PartsAt(const CharacterData& data, const PictureRequest& request,
+                                   int scale) {
+    const auto at = [&data, scale](const QImage& one,
+                                   const std::vector<QImage>& scaled) -> const QImage* {
+        if (scale == 1) {
+            return &one;
+        }
+        const auto found = std::find(data.picture_scales.begin(), data.picture_scales.end(), scale);
+        const size_t index = static_cast<size_t>(found - data.picture_scales.begin());
+        if (found == data.picture_scales.end() || index >= scaled.size() ||
+            scaled[index].isNull()) {
+            return nullptr;
+        }
+        return &scaled[index];
+    };
+    ScaledParts parts;
+    if (request.frame >= 0 && request.frame < static_cast<int>(data.frames.size())) {
+        const Frame& frame = data.frames[static_cast<size_t>(request.frame)];
+        parts.frame = at(frame.image, frame.scaled);
+        if (parts.frame == nullptr)
+            return std::nullopt;
+    }
+    if (request.mouth) {
+        const MouthOverlay& overlay = data.mouths[static_cast<size_t>(*request.mouth)];
+        if (!overlay.image.isNull()) {
+            parts.mouth = at(overlay.image, overlay.scaled);
+            if (parts.mouth == nullptr)
+                return std::nullopt;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+int FramePictures::ScaleFor(const CharacterData& data, const PictureRequest& request) {
+    const QSizeF device = QSizeF(request.display_size) * request.pixel_ratio;
+    const double wanted = std::max(device.width() / std::max(1, data.frame_size.width()),
+                                   device.height() / std::max(1, data.frame_size.height()));
+    std::vector<int> decoded;
+    for (const int scale : data.picture_scales) {
+        if (PartsAt(data, request, scale))
+            decoded.push_back(scale);
+    }
+    return ScaleServing(decoded, wanted);
+}
+
 QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& request) {
-    QImage composed(data.frame_size, QImage::Format_ARGB32_Premultiplied);
+    // The pictures of the scale nearest above the screen's pixels, so a scaled screen shows the
+    // file's own larger pictures; 1× when the file has none.
+    const int scale = ScaleFor(data, request);
+    const ScaledParts parts = PartsAt(data, request, scale).value_or(ScaledParts{});
+    QImage composed(data.frame_size * scale, QImage::Format_ARGB32_Premultiplied);
     composed.fill(Qt::transparent);
     {
         QPainter painter(&composed);
-        if (request.frame >= 0 && request.frame < static_cast<int>(data.frames.size())) {
+        if (parts.frame != nullptr) {
             const Frame& frame = data.frames[static_cast<size_t>(request.frame)];
-            painter.drawImage(frame.offset, frame.image);
+            painter.drawImage(frame.offset * scale, *parts.frame);
         }
-        if (request.mouth) {
+        if (parts.mouth != nullptr) {
             const MouthOverlay& overlay = data.mouths[static_cast<size_t>(*request.mouth)];
-            if (!overlay.image.isNull())
-                painter.drawImage(overlay.place, overlay.image);
+            painter.drawImage(overlay.place * scale, *parts.mouth);
         }
     }
     // On a scaled screen the picture is made at the screen's pixels, so the character is scaled

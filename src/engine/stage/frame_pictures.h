@@ -11,8 +11,13 @@
 #include <unordered_map>
 
 #include "engine/file/character_data.h"
+#include "engine/file/file_limits.h"
 
 namespace quenmor::engine {
+
+// The character file reading that suits the screens now attached: pictures decoded for the
+// largest of their scales (see CharacterFileLimits::picture_scale). Needs a QGuiApplication.
+CharacterFileLimits ScreenFileLimits();
 
 // What a character window shows: one frame, with a mouth over it or not, at one size.
 struct PictureRequest {
@@ -50,6 +55,10 @@ class FramePictures {
 
     int64_t bytes() const { return bytes_; }
 
+    // The scale of the file's pictures a request is composed from: the smallest of those decoded
+    // at or above the screen's pixels per frame pixel, else the largest; 1 when it has no others.
+    static int ScaleFor(const CharacterData& data, const PictureRequest& request);
+
   private:
     struct Key {
         qint64 frame_pixels = 0;
@@ -59,6 +68,7 @@ class FramePictures {
         QSize frame_size;
         QSize display_size;
         qreal pixel_ratio = 1;
+        int scale = 1;  // of the file's pictures it is made from
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -21,6 +21,7 @@ struct BrokenFile {
     const char* message;  // what the error must contain, after "Broken.acs: "
     std::function<void(QByteArray&)> break_bytes = {};
     std::function<void(CharacterFileLimits&)> tighten = {};
+    CharacterData (*character)() = SmallCharacter;  // the file before it is broken
 };
 
 void PrintTo(const BrokenFile& file, std::ostream* out) {
@@ -260,6 +261,79 @@ const BrokenFile kBrokenFiles[] = {
     {"mouths empty",
      [](Entries& e) { EditManifest(e, [](QJsonObject& m) { m["mouths"] = QJsonObject(); }); },
      "mouth shape 'closed' is missing"},
+    // Pictures at 2× beside the 1× ones.
+    {"2x picture of the wrong size",
+     [](Entries& e) {
+         EntryNamed(e, QStringLiteral("frames/0001@2x.png")).bytes =
+             EntryNamed(e, QStringLiteral("frames/0000@2x.png")).bytes;
+     },
+     "frame 1: image 'frames/0001@2x.png' is 16 × 16 pixels; at scale 2 it must be 32 × 16, 2 "
+     "times 'frames/0001.png'",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"2x picture that is the 1x one",
+     [](Entries& e) {
+         EntryNamed(e, QStringLiteral("mouths/wide@2x.png")).bytes =
+             EntryNamed(e, QStringLiteral("mouths/wide.png")).bytes;
+     },
+     "mouth shape 'wide': image 'mouths/wide@2x.png' is 4 × 2 pixels; at scale 2 it must be 8 × "
+     "4",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"2x picture missing",
+     [](Entries& e) { RemoveEntry(e, QStringLiteral("mouths/rest@2x.png")); },
+     "mouth shape 'rest' names image 'mouths/rest@2x.png', but the file has no such entry",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"2x pictures listed but not there",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) { m["scales"] = QJsonArray{2}; }); },
+     "frame 0 names image 'frames/0000@2x.png', but the file has no such entry"},
+    {"scale 1 listed",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) { m["scales"] = QJsonArray{1}; }); },
+     "'scales[0]'",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"scale past the largest",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) {
+                          m["scales"] = QJsonArray{2, 8};
+                      }); },
+     "an integer from 2 to 4",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"scale listed twice",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) {
+                          m["scales"] = QJsonArray{2, 2};
+                      }); },
+     "scale 2 is listed twice in 'scales'",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"scales not a list",
+     [](Entries& e) { EditManifest(e, [](QJsonObject& m) { m["scales"] = 2; }); },
+     "'scales'",
+     {},
+     {},
+     ScaledSmallCharacter},
+    {"2x picture wider than the cap",
+     kNothing,
+     "image 'frames/0001@2x.png' is 32 × 16 pixels, more than the limit of 20 per side",
+     {},
+     [](CharacterFileLimits& l) { l.max_image_side_px = 20; },
+     ScaledSmallCharacter},
+    {"2x pictures past the pixel cap, undecoded too",
+     kNothing,
+     "the images hold more than 1000 pixels in all",
+     {},
+     [](CharacterFileLimits& l) {
+         l.max_total_pixels = 1000;  // 264 at 1x, four times that at 2x
+         l.picture_scale = 1;
+     },
+     ScaledSmallCharacter},
 };
 
 class BrokenFileTest : public ::testing::TestWithParam<BrokenFile> {};
@@ -269,7 +343,7 @@ TEST_P(BrokenFileTest, IsRefusedWithAMessageNamingFileAndFault) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Broken.acs"));
-    Entries entries = PackCharacter(SmallCharacter());
+    Entries entries = PackCharacter(broken.character());
     broken.break_entries(entries);
     WriteArchive(path, entries);
     if (broken.break_bytes) {
@@ -303,6 +377,50 @@ TEST(CharacterFileTest, TheUnbrokenFixtureReads) {
     const QString path = dir.filePath(QStringLiteral("Small.acs"));
     WriteCharacterFile(path, SmallCharacter());
     EXPECT_EQ(ReadCharacterFile(path).name, QStringLiteral("Small"));
+}
+
+TEST(CharacterFileTest, PicturesAtTwoScalesReadAndDecodeForTheScreen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Scaled.acs"));
+    WriteCharacterFile(path, ScaledSmallCharacter());
+    struct Case {
+        int picture_scale;
+        bool decodes_2x;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}, Case{3, true}}) {
+        SCOPED_TRACE(c.picture_scale);
+        CharacterFileLimits limits;
+        limits.picture_scale = c.picture_scale;
+        const CharacterData read = ReadCharacterFile(path, {}, limits);
+        EXPECT_EQ(read.picture_scales, std::vector<int>{2});
+        ASSERT_EQ(read.frames[1].scaled.size(), 1u);
+        ASSERT_EQ(read.mouths[3].scaled.size(), 1u);
+        EXPECT_EQ(read.frames[1].image.size(), QSize(16, 8));
+        EXPECT_EQ(read.frames[1].scaled[0].isNull(), !c.decodes_2x);
+        EXPECT_EQ(read.mouths[3].scaled[0].isNull(), !c.decodes_2x);
+        if (c.decodes_2x) {
+            EXPECT_EQ(read.frames[1].scaled[0].size(), QSize(32, 16));
+            EXPECT_EQ(read.frames[1].scaled[0].pixelColor(31, 15), QColor(Qt::blue));
+            EXPECT_EQ(read.mouths[3].scaled[0].size(), QSize(8, 4));
+        }
+    }
+}
+
+TEST(CharacterFileTest, AFileWithoutScalesHasNoneAndWritesNone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Small.acs"));
+    const Entries entries = PackCharacter(SmallCharacter());
+    for (const ArchiveEntry& entry : entries) {
+        EXPECT_FALSE(entry.name.contains(QLatin1Char('@'))) << entry.name.toStdString();
+        if (entry.name == QStringLiteral("character.json")) {
+            EXPECT_FALSE(entry.bytes.contains("scales"));
+        }
+    }
+    WriteArchive(path, entries);
+    const CharacterData read = ReadCharacterFile(path);
+    EXPECT_TRUE(read.picture_scales.empty());
+    EXPECT_TRUE(read.frames[0].scaled.empty());
+    EXPECT_TRUE(read.mouths[0].scaled.empty());
 }
 
 TEST(CharacterFileTest, AMissingFileIsNamedAsGiven) {

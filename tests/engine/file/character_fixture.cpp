@@ -43,6 +43,21 @@ CharacterData SmallCharacter() {
     return character;
 }
 
+CharacterData ScaledSmallCharacter() {
+    CharacterData character = SmallCharacter();
+    character.picture_scales = {2};
+    const auto twice = [](const QImage& image) {
+        return std::vector<QImage>{SolidPicture(image.size() * 2, image.pixelColor(0, 0))};
+    };
+    for (Frame& frame : character.frames) {
+        frame.scaled = twice(frame.image);
+    }
+    for (MouthOverlay& mouth : character.mouths) {
+        mouth.scaled = twice(mouth.image);
+    }
+    return character;
+}
+
 ArchiveEntry& EntryNamed(Entries& entries, const QString& name) {
     for (ArchiveEntry& entry : entries) {
         if (entry.name == name) {

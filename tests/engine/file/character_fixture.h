@@ -13,6 +13,8 @@ namespace quenmor::engine::testing {
 
 // 64 x 64 frames: "Rest" (frame 0) and "Wave" (frames 0, 1), showing "Rest", all nine mouths.
 CharacterData SmallCharacter();
+// The same with every picture also at 2× ("scales": [2]), each twice its 1× picture's size.
+CharacterData ScaledSmallCharacter();
 
 using Entries = std::vector<ArchiveEntry>;
 

@@ -56,6 +56,70 @@ TEST_F(FramePicturesTest, EveryRequestGetsItsOwnPictureWhateverWasKeptBefore) {
     }
 }
 
+// The test character with 2× pictures as well; its frame 0 and its mouth are another colour at
+// 2×, so a picture shows which scale it was made from.
+CharacterData WithTwiceAsLargePictures(CharacterData data) {
+    data.picture_scales = {2};
+    for (size_t i = 0; i < data.frames.size(); ++i) {
+        Frame& frame = data.frames[i];
+        frame.scaled = {Solid(frame.image.size() * 2, i == 0 ? Qt::cyan : kFrameColours[i])};
+    }
+    for (MouthOverlay& mouth : data.mouths) {
+        mouth.scaled = {mouth.image.isNull() ? QImage() : Solid(mouth.image.size() * 2, Qt::black)};
+    }
+    return data;
+}
+
+TEST_F(FramePicturesTest, PicturesOfTheScreensScaleAreShownOrTheNextLargerOr1x) {
+    const CharacterData scaled = WithTwiceAsLargePictures(data_);
+    CharacterData undecoded = scaled;  // read for a plain screen: the 2x pictures not decoded
+    for (Frame& frame : undecoded.frames) {
+        frame.scaled = {QImage()};
+    }
+    struct Case {
+        const char* what;
+        const CharacterData& data;
+        std::optional<MouthShape> mouth;
+        QSize display_size;
+        qreal pixel_ratio;
+        int scale;
+        QColor frame_colour;  // at the frame's corner
+        QColor mouth_colour;  // in the mouth
+    };
+    const QColor red(Qt::red);
+    const QColor cyan(Qt::cyan);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const Case cases[] = {
+        {"plain screen, file without 2x", data_, {}, kFrameSize, 1, 1, red, red},
+        {"plain screen", scaled, MouthShape::MidOpen, kFrameSize, 1, 1, red, white},
+        {"screen scaled twice", scaled, MouthShape::MidOpen, kFrameSize, 2, 2, cyan, black},
+        {"screen scaled 1.5 times", scaled, {}, kFrameSize, 1.5, 2, cyan, cyan},
+        {"screen scaled three times", scaled, {}, kFrameSize, 3, 2, cyan, cyan},
+        {"twice the size on a plain screen", scaled, {}, kFrameSize * 2, 1, 2, cyan, cyan},
+        {"half the size on a screen scaled twice", scaled, {}, kFrameSize / 2, 2, 1, red, red},
+        {"screen scaled twice, file without 2x", data_, {}, kFrameSize, 2, 1, red, red},
+        {"screen scaled twice, 2x not decoded", undecoded, MouthShape::MidOpen, kFrameSize, 2, 1,
+         red, white},
+    };
+    FramePictures pictures(int64_t{1} << 20);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const PictureRequest request{0, test.mouth, test.display_size, test.pixel_ratio};
+        EXPECT_EQ(FramePictures::ScaleFor(test.data, request), test.scale);
+        const QImage picture =
+            pictures.Get(test.data, request, FramePictures::Shape::Without).picture;
+        const QSize device = (QSizeF(test.display_size) * test.pixel_ratio).toSize();
+        ASSERT_EQ(picture.size(), device);
+        EXPECT_EQ(picture.devicePixelRatio(), test.pixel_ratio);
+        EXPECT_EQ(picture.pixelColor(1, 1), test.frame_colour);
+        // The mouth's middle, 16, 12 in frame pixels, wherever the picture's pixels put it.
+        const QPoint mouth(device.width() * 16 / kFrameSize.width(),
+                           device.height() * 12 / kFrameSize.height());
+        EXPECT_EQ(picture.pixelColor(mouth), test.mouth_colour);
+    }
+}
+
 TEST_F(FramePicturesTest, CharactersFromOneFileShareTheirPicturesAndOthersDoNot) {
     const CharacterData same_file = data_;  // shares the pixels, as a second load of the file
     CharacterData other = data_;
