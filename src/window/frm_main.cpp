@@ -25,9 +25,12 @@
 namespace quenmor::window {
 namespace {
 
-// A fixed dialog frame with a title and a close button only: no minimize, no maximize, no resize.
+// A fixed frame with a title and a close button only: no minimize, no maximize, no resize (the
+// fixed size is set on the window). It is a normal window, not a dialog: a parentless dialog is
+// transient for the program's hidden group leader, and some window managers (GNOME's) raise it
+// above the group's always-on-top windows, the character among them.
 constexpr Qt::WindowFlags kWindowFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 QString ToQString(std::string_view text) {

@@ -337,7 +337,7 @@ TEST_F(WindowLayoutTest, TextFieldsTakeALongTextWhole) {
     }
 }
 
-TEST_F(WindowLayoutTest, IsAFixedDialogCentredOnTheScreen) {
+TEST_F(WindowLayoutTest, IsAFixedNormalWindowWithACloseButtonOnlyCentredOnTheScreen) {
     EXPECT_EQ(window_.objectName(), "frmMain");
     EXPECT_EQ(window_.windowTitle(), "Quenmor");
     EXPECT_NEAR(ToTwipsX(window_.width()), 10185, HalfPixelX());
@@ -350,7 +350,7 @@ TEST_F(WindowLayoutTest, IsAFixedDialogCentredOnTheScreen) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
 
     const QPoint centre = window_.geometry().center();
     const QPoint screen_centre = screen_->availableGeometry().center();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/shown_text.h"
+
 namespace quenmor::engine {
 
 using Status = service::Request::Status;
@@ -71,17 +73,7 @@ void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
 void Performer::PollSpeech() {
     const int64_t position_ms = speech_player_->position_ms();
     const QString& text = utterance_.text;
-    int length = 0;
-    if (utterance_.words.empty()) {
-        length = static_cast<int>(text.size());  // no timeline of words: all of it at once
-    } else {
-        for (const WordMark& word : utterance_.words) {
-            if (word.at_ms > position_ms)
-                break;
-            length = std::max(length, word.text_begin + word.text_length);
-        }
-        length = std::clamp(length, 0, static_cast<int>(text.size()));
-    }
+    const int length = ShownTextLength(text, utterance_.words, position_ms);
     if (length != shown_length_ && length > 0) {
         shown_length_ = length;
         view_.ShowBalloon(speech_kind_, text.left(length));

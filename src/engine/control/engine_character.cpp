@@ -83,12 +83,12 @@ void EngineCharacter::ConnectEvents() {
         const bool visible = visibility == Visibility::Shown;
         Post([visible](EngineCharacter& self) { self.visible_changed_.Raise(visible); });
     };
+    stage_->on_moved = [this](QPoint top_left) {
+        Post([top_left](EngineCharacter& self) { self.moved_.Raise(top_left); });
+    };
     CharacterWindow* window = stage_->window();
     if (!window)
         return;
-    window->on_moved = [this](QPoint top_left) {
-        Post([top_left](EngineCharacter& self) { self.moved_.Raise(top_left); });
-    };
     window->on_drag_finished = [this](QPoint top_left) {
         Post([top_left](EngineCharacter& self) { self.drag_finished_.Raise(top_left); });
     };
@@ -122,8 +122,8 @@ void EngineCharacter::Unload() {
     stage_->SetVisibility(Visibility::Hidden);
     performer_.reset();  // cancels the running and the waiting requests
     stage_->on_visibility_changed = nullptr;
+    stage_->on_moved = nullptr;
     if (CharacterWindow* window = stage_->window()) {
-        window->on_moved = nullptr;
         window->on_drag_finished = nullptr;
         window->on_pressed = nullptr;
     }

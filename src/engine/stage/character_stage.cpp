@@ -12,7 +12,12 @@ CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
       window_(new CharacterWindow(data_)),  // a top-level window: no parent
       balloon_(new BalloonWindow(data_->balloon, data_->name, window_)),
       menu_(std::make_unique<PopupMenu>(window_)) {
-    window_->on_dragged = [this](QPoint) { PlaceBalloon(); };
+    // Wherever the character really goes, whoever moves him, his balloon goes along.
+    window_->on_moved = [this](QPoint top_left) {
+        PlaceBalloon();
+        if (on_moved)
+            on_moved(top_left);
+    };
     window_->on_context_menu = [this](QPoint at) {
         if (on_context_menu)
             on_context_menu(at);
@@ -34,7 +39,6 @@ QPoint CharacterStage::FirstPlace(QSize size) {
 CharacterStage::~CharacterStage() {
     menu_.reset();
     if (window_) {
-        window_->on_dragged = nullptr;
         window_->on_context_menu = nullptr;
         window_->on_drag_finished = nullptr;
         window_->on_moved = nullptr;

@@ -45,6 +45,8 @@ class CharacterStage final : public CharacterView {
     std::function<void(QPoint at)> on_context_menu;
     // Shown or hidden, told when it changes.
     std::function<void(Visibility visibility)> on_visibility_changed;
+    // The character's window moved, whoever moved it (its balloon has followed); at its new place.
+    std::function<void(QPoint top_left)> on_moved;
 
   private:
     void PlaceBalloon();

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ namespace quenmor::engine {
 // Draws frame `frame` of the character (its image at its offset inside the frame size, the mouth
 // overlay on top while speaking) scaled smoothly to the display size. The picture is made when it
 // changes, never in paintEvent, so a still character costs nothing; pictures made once are taken
-// again from FramePictures.
+// again from FramePictures. Only the character's visible pixels take the mouse. A left-drag moves
+// the window through the window manager's own move where there is one.
 class CharacterWindow final : public QWidget {
     Q_OBJECT
 
@@ -30,24 +32,28 @@ class CharacterWindow final : public QWidget {
     void SetMouth(std::optional<MouthShape> mouth);
     void SetDisplaySize(QSize size);
     QSize display_size() const { return display_size_; }
-    // The top-left corner in screen pixels, kept also while hidden.
+    // Asks the window system to put the window's top-left corner at `top_left`, in screen pixels.
     void SetPlace(QPoint top_left);
-    QPoint place() const { return place_; }
+    // Where the window is: the top-left corner as the window system last reported it, whoever
+    // moved it (this program, the user's drag, the window manager); while hidden, where it will
+    // show.
+    QPoint place() const { return pos(); }
     // Without a compositing manager the window is cut to the frame's shape instead of blended.
     void SetCompositing(Compositing compositing);
     // The picture now shown, at the display size in the screen's pixels (its device pixel ratio
     // tells the scale; its device independent size is the display size).
     const QImage& picture() const { return picture_; }
-    // The window's outline on a desktop without compositing, in the window's units; empty (no
-    // outline) with compositing.
+    // The outline of the picture now shown, in the window's units: the part of the window that
+    // takes the mouse, and without a compositing manager all of it that shows.
     const QRegion& shape() const { return shape_; }
+    // Whether the window system has been seen to leave the window where it was when this program
+    // asked for another place.
+    bool places_refused() const { return places_refused_; }
 
-    // The user dragged the window to a new place.
-    std::function<void(QPoint top_left)> on_dragged;
-    // The user let go of the window after dragging it.
-    std::function<void(QPoint top_left)> on_drag_finished;
-    // The window's top-left changed, whoever moved it.
+    // The window moved, whoever moved it; at its new place.
     std::function<void(QPoint top_left)> on_moved;
+    // The user let go of the window after dragging it somewhere; at its place then.
+    std::function<void(QPoint top_left)> on_drag_finished;
     // The user pressed a mouse button on the character at a screen point.
     std::function<void(QPoint at, Qt::MouseButton button)> on_pressed;
     // The user right-clicked at a screen point.
@@ -61,22 +67,38 @@ class CharacterWindow final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
+    enum class Drag { None, WindowManager, Own };
+
     void Recompose();
     void SetShape(const QRegion& shape);
+    void WatchWindowManagerDrag();
+    void EndDrag();
 
     std::shared_ptr<const CharacterData> data_;
     std::shared_ptr<FramePictures> pictures_;
     int frame_ = -1;
     std::optional<MouthShape> mouth_;
     QSize display_size_;
-    QPoint place_;
     Compositing compositing_ = Compositing::Available;
     QImage picture_;
     QRegion shape_;
-    std::optional<QPoint> drag_offset_;
-    bool dragged_ = false;
+    Drag drag_ = Drag::None;
+    bool dragged_ = false;  // the window moved during the drag
+    QPoint drag_offset_;
+    // While the window manager drags the window it holds the pointer, and the button's release
+    // may never reach this program: the button is watched until it is up.
+    QTimer drag_watch_;
+    // The last place asked for while shown, and where the window was then, until the window
+    // system answers.
+    struct AskedPlace {
+        QPoint from;
+        QPoint to;
+    };
+    std::optional<AskedPlace> asked_;
+    bool places_refused_ = false;
 };
 
 }  // namespace quenmor::engine

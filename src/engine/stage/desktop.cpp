@@ -1,14 +1,20 @@
-// What the stage asks of the X11 desktop: a compositing manager, and no taskbar or pager entries.
+// What the stage asks of the X11 desktop: a compositing manager, no taskbar or pager entries, the
+// window's input shape, the pointer's buttons.
 #include "engine/stage/desktop.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace quenmor::engine {
 namespace {
@@ -19,11 +25,18 @@ xcb_connection_t* X11Connection() {
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+    // The program has one X connection, and an atom never changes on it: ask once.
+    static std::unordered_map<std::string, xcb_atom_t> known;
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
     const auto cookie =
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 // The screen number of DISPLAY (":0.1" is screen 1); 0 when it names none.
@@ -98,6 +111,54 @@ void MakeCharacterWindow(QWidget& window) {
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.setFocusPolicy(Qt::NoFocus);
+}
+
+void SetInputShape(QWidget& window, const QRegion& shape) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    // The X server counts the screen's pixels; the region is in the window's units.
+    const qreal ratio = window.devicePixelRatioF();
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<size_t>(shape.rectCount()));
+    for (const QRect& rect : shape) {
+        const int left = static_cast<int>(std::floor(rect.left() * ratio));
+        const int top = static_cast<int>(std::floor(rect.top() * ratio));
+        const int right = static_cast<int>(std::ceil((rect.right() + 1) * ratio));
+        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * ratio));
+        rectangles.push_back(xcb_rectangle_t{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                             static_cast<uint16_t>(right - left),
+                                             static_cast<uint16_t>(bottom - top)});
+    }
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                         XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window.winId()), 0,
+                         0, static_cast<uint32_t>(rectangles.size()), rectangles.data());
+    xcb_flush(connection);
+}
+
+std::optional<bool> LeftButtonHeld() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return std::nullopt;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, RootWindow(connection)),
+                                nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+void SetTextProperty(QWidget& window, const char* name, const QString& text) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), Atom(connection, name),
+                        Atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(bytes.size()),
+                        bytes.constData());
+    xcb_flush(connection);
 }
 
 }  // namespace quenmor::engine

@@ -1,6 +1,11 @@
-// What the stage asks of the X11 desktop: a compositing manager, and no taskbar or pager entries.
+// What the stage asks of the X11 desktop: a compositing manager, no taskbar or pager entries, the
+// window's input shape, the pointer's buttons.
 #pragma once
 
+#include <optional>
+
+class QRegion;
+class QString;
 class QWidget;
 
 namespace quenmor::engine {
@@ -16,5 +21,16 @@ void KeepOffTaskbar(QWidget& window);
 
 // The window flags of every character and balloon window: on top, no frame, never focused.
 void MakeCharacterWindow(QWidget& window);
+
+// Only `shape` (in the window's units) of `window` takes the mouse; a click anywhere else goes to
+// whatever is below, with or without a compositing manager (the X Shape extension's input shape).
+// Nothing happens off X11.
+void SetInputShape(QWidget& window, const QRegion& shape);
+
+// Whether the pointer's left button is held down now, as the X server has it; nothing off X11.
+std::optional<bool> LeftButtonHeld();
+
+// Puts `text` in the X property `name` (UTF-8) of `window`, for desktop tools to read.
+void SetTextProperty(QWidget& window, const char* name, const QString& text);
 
 }  // namespace quenmor::engine

@@ -81,26 +81,20 @@ FramePictures::Key FramePictures::KeyFor(const CharacterData& data, const Pictur
     return key;
 }
 
-const FramePicture& FramePictures::Get(const CharacterData& data, const PictureRequest& request,
-                                       Shape shape) {
+const FramePicture& FramePictures::Get(const CharacterData& data, const PictureRequest& request) {
     const Key key = KeyFor(data, request);
     auto found = index_.find(key);
     if (found == index_.end()) {
-        entries_.push_front(Entry{key, FramePicture{Compose(data, request), QRegion()}, false});
+        QImage picture = Compose(data, request);
+        QRegion shape = CutShape(picture, request.display_size);
+        entries_.push_front(Entry{key, FramePicture{std::move(picture), std::move(shape)}});
         found = index_.emplace(key, entries_.begin()).first;
         bytes_ += CostOf(entries_.front());
     } else if (found->second != entries_.begin()) {
         entries_.splice(entries_.begin(), entries_, found->second);
     }
-    Entry& entry = entries_.front();
-    if (shape == Shape::With && !entry.has_shape) {
-        bytes_ -= CostOf(entry);
-        entry.made.shape = CutShape(entry.made.picture, request.display_size);
-        entry.has_shape = true;
-        bytes_ += CostOf(entry);
-    }
     Trim();
-    return entry.made;
+    return entries_.front().made;
 }
 
 namespace {

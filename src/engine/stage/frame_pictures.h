@@ -28,7 +28,8 @@ struct PictureRequest {
 };
 
 // A composed picture, at the display size in the screen's pixels (its device pixel ratio set), and
-// the window's shape cut from its alpha in the window's units.
+// the window's shape cut from its alpha in the window's units: where the character is seen, the
+// part that takes the mouse and, without a compositing manager, all of the window that shows.
 struct FramePicture {
     QImage picture;
     QRegion shape;  // never empty: one pixel when the picture is all transparent
@@ -48,10 +49,8 @@ class FramePictures {
     // `data`'s (characters loaded from one unchanged file); it goes with the last of them.
     static std::shared_ptr<FramePictures> For(const CharacterData& data);
 
-    // The picture for `request`; its shape only when `with_shape` (shapes are for a desktop
-    // without compositing, and cost as much as the picture).
-    enum class Shape { Without, With };
-    const FramePicture& Get(const CharacterData& data, const PictureRequest& request, Shape shape);
+    // The picture for `request`, with its shape.
+    const FramePicture& Get(const CharacterData& data, const PictureRequest& request);
 
     int64_t bytes() const { return bytes_; }
 
@@ -77,7 +76,6 @@ class FramePictures {
     struct Entry {
         Key key;
         FramePicture made;
-        bool has_shape = false;
     };
     using Entries = std::list<Entry>;
 

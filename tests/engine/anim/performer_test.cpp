@@ -189,7 +189,16 @@ class FakeSynthesizer final : public Synthesizer {
         Utterance utterance;
         utterance.text = text;
         utterance.duration_ms = 600;
-        utterance.words = {{0, 0, 5}, {300, 6, 5}};
+        // Like espeak-ng, the marks cover a word's letters and leave its punctuation out.
+        for (int i = 0, count = 0; i < text.size(); ++count) {
+            while (i < text.size() && !text.at(i).isLetterOrNumber())
+                ++i;
+            const int begin = i;
+            while (i < text.size() && text.at(i).isLetterOrNumber())
+                ++i;
+            if (i > begin)
+                utterance.words.push_back(WordMark{300 * count, begin, i - begin});
+        }
         utterance.mouths = {{0, MouthShape::MidOpen}, {300, MouthShape::Closed}};
         QTimer::singleShot(0, context, [done, utterance] { done(utterance); });
     }
@@ -261,6 +270,20 @@ TEST_F(VoicedPerformerTest, ACharacterWithoutMouthsSpeaksWithItsAnimationAlone) 
     clock_.Advance(Performer::kSpeechPollMs);
     EXPECT_EQ(speak->status(), Status::Done);
     EXPECT_FALSE(view_.mouth);
+}
+
+TEST_F(VoicedPerformerTest, TheBalloonShowsThePunctuationTheVoiceLeavesOut) {
+    Application();
+    ShowNow();
+    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "Hello, world.", {}, 1033});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view_.balloon.value_or(""), "Hello,");
+    player_.position = 350;
+    clock_.Advance(Performer::kSpeechPollMs);
+    EXPECT_EQ(view_.balloon.value_or(""), "Hello, world.");
+    player_.position = 600;
+    clock_.Advance(Performer::kSpeechPollMs);
+    EXPECT_EQ(speak->status(), Status::Done);
 }
 
 TEST_F(VoicedPerformerTest, AVoiceAnsweringAfterTheQueueIsGoneIsIgnored) {

@@ -25,34 +25,30 @@ TEST_F(FramePicturesTest, EveryRequestGetsItsOwnPictureWhateverWasKeptBefore) {
     struct Case {
         int frame;
         std::optional<MouthShape> mouth;
-        FramePictures::Shape shape;
         QColor left;          // at 2, 2
         QColor mouth_colour;  // at 15, 11
         int right_alpha;      // at the right edge
     };
     const Case cases[] = {
-        {3, std::nullopt, FramePictures::Shape::Without, Qt::yellow, Qt::yellow, 0},
-        {0, std::nullopt, FramePictures::Shape::Without, Qt::red, Qt::red, 255},
-        {0, MouthShape::MidOpen, FramePictures::Shape::With, Qt::red, Qt::white, 255},
-        {3, std::nullopt, FramePictures::Shape::With, Qt::yellow, Qt::yellow, 0},
-        {3, std::nullopt, FramePictures::Shape::With, Qt::yellow, Qt::yellow, 0},
-        {0, std::nullopt, FramePictures::Shape::With, Qt::red, Qt::red, 255},
-        {-1, std::nullopt, FramePictures::Shape::With, Qt::transparent, Qt::transparent, 0},
+        {3, std::nullopt, Qt::yellow, Qt::yellow, 0},
+        {0, std::nullopt, Qt::red, Qt::red, 255},
+        {0, MouthShape::MidOpen, Qt::red, Qt::white, 255},
+        {3, std::nullopt, Qt::yellow, Qt::yellow, 0},
+        {3, std::nullopt, Qt::yellow, Qt::yellow, 0},
+        {0, std::nullopt, Qt::red, Qt::red, 255},
+        {-1, std::nullopt, Qt::transparent, Qt::transparent, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.frame);
         const PictureRequest request{test.frame, test.mouth, kFrameSize, 1.0};
-        const FramePicture made = pictures.Get(data_, request, test.shape);
+        const FramePicture made = pictures.Get(data_, request);
         ASSERT_EQ(made.picture.size(), kFrameSize);
         EXPECT_EQ(made.picture.pixelColor(2, 2), test.left);
         EXPECT_EQ(made.picture.pixelColor(15, 11), test.mouth_colour);
         EXPECT_EQ(made.picture.pixelColor(kFrameSize.width() - 2, 2).alpha(), test.right_alpha);
-        if (test.shape == FramePictures::Shape::With) {
-            EXPECT_EQ(made.shape.contains(QPoint(2, 2)), test.left.alpha() != 0);
-            EXPECT_EQ(made.shape.contains(QPoint(kFrameSize.width() - 2, 2)),
-                      test.right_alpha != 0);
-            EXPECT_FALSE(made.shape.isEmpty());  // one pixel when nothing shows
-        }
+        EXPECT_EQ(made.shape.contains(QPoint(2, 2)), test.left.alpha() != 0);
+        EXPECT_EQ(made.shape.contains(QPoint(kFrameSize.width() - 2, 2)), test.right_alpha != 0);
+        EXPECT_FALSE(made.shape.isEmpty());  // one pixel when nothing shows
     }
 }
 
@@ -128,30 +124,26 @@ TEST_F(FramePicturesTest, CharactersFromOneFileShareTheirPicturesAndOthersDoNot)
     EXPECT_EQ(FramePictures::For(same_file), pictures);
 
     const PictureRequest request{0, std::nullopt, kFrameSize, 1.0};
-    const QImage first = pictures->Get(data_, request, FramePictures::Shape::Without).picture;
-    EXPECT_EQ(pictures->Get(same_file, request, FramePictures::Shape::Without).picture.cacheKey(),
-              first.cacheKey());
-    EXPECT_EQ(FramePictures::For(other)
-                  ->Get(other, request, FramePictures::Shape::Without)
-                  .picture.pixelColor(2, 2),
+    const QImage first = pictures->Get(data_, request).picture;
+    EXPECT_EQ(pictures->Get(same_file, request).picture.cacheKey(), first.cacheKey());
+    EXPECT_EQ(FramePictures::For(other)->Get(other, request).picture.pixelColor(2, 2),
               QColor(Qt::magenta));
 }
 
-TEST_F(FramePicturesTest, TheWindowsOutlineFollowsItsFramesWithoutCompositing) {
+TEST_F(FramePicturesTest, TheWindowsOutlineFollowsItsFramesWithAndWithoutCompositing) {
+    // The outline takes the mouse on every desktop, and cuts the window without a compositor.
     CharacterWindow window(std::make_shared<const CharacterData>(data_));
-    window.SetFrame(3);
-    EXPECT_TRUE(window.shape().isEmpty());  // composited: no outline
-    window.SetCompositing(Compositing::Missing);
     const QPoint left(2, 2);
     const QPoint right(kFrameSize.width() - 2, 2);
-    for (const int frame : {3, 0, 3, 0}) {
-        SCOPED_TRACE(frame);
-        window.SetFrame(frame);
-        EXPECT_TRUE(window.shape().contains(left));
-        EXPECT_EQ(window.shape().contains(right), frame == 0);
+    for (const Compositing compositing : {Compositing::Available, Compositing::Missing}) {
+        window.SetCompositing(compositing);
+        for (const int frame : {3, 0, 3, 0}) {
+            SCOPED_TRACE(frame);
+            window.SetFrame(frame);
+            EXPECT_TRUE(window.shape().contains(left));
+            EXPECT_EQ(window.shape().contains(right), frame == 0);
+        }
     }
-    window.SetCompositing(Compositing::Available);
-    EXPECT_TRUE(window.shape().isEmpty());
 }
 
 }  // namespace
