@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command inside a private desktop: Xvfb on a free display, a window manager and a
 # PulseAudio server with a null sink. Everything started here is stopped on exit, also on failure.
+#
+# QUENMOR_DESKTOP picks the window manager: openbox (the default), mutter (GNOME's, in X11 mode,
+# compositing, with a private session bus of its own), xfwm4 (Xfce's, compositing) or none.
 set -uo pipefail
+desktop=${QUENMOR_DESKTOP:-openbox}
 
 state=$(mktemp -d /tmp/quenmor-desktop.XXXXXX)
 pids=()
@@ -26,8 +30,15 @@ if [ ! -s "$state/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$state/display")"
 
-openbox --sm-disable >"$state/openbox.log" 2>&1 &
-pids+=($!)
+case "$desktop" in
+  openbox) openbox --sm-disable >"$state/wm.log" 2>&1 & pids+=($!) ;;
+  # mutter needs a session bus; it gets its own, and the program below still sees none.
+  mutter) HOME="$state" dbus-run-session -- mutter --x11 --replace --sm-disable >"$state/wm.log" 2>&1 &
+    pids+=($!) ;;
+  xfwm4) HOME="$state" xfwm4 --compositor=on --sm-client-disable >"$state/wm.log" 2>&1 & pids+=($!) ;;
+  none) ;;
+  *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, none)" >&2; exit 2 ;;
+esac
 
 # A private sound server with a null sink, so speech can be recorded from its monitor.
 export HOME="$state/home" XDG_RUNTIME_DIR="$state/run"
@@ -53,10 +64,16 @@ fi
 # never shows its window.
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
 
-# Wait until the window manager owns the screen.
-for _ in $(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+# Wait until the window manager owns the screen (the compositing ones take the compositor's
+# selection before that).
+if [ "$desktop" != none ]; then
+  for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "the window manager ($desktop) did not start:" >&2; cat "$state/wm.log" >&2; exit 1
+  fi
+fi
 
 "$@"

@@ -81,6 +81,7 @@ void BalloonWindow::SetText(BalloonKind kind, const QString& text) {
     box_size_ =
         QSize(std::max(width_px, 2 * kCornerPx) + 2 * kPaddingPx,
               std::max<int>(1, shown_lines_.size()) * metrics.lineSpacing() + 2 * kPaddingPx);
+    SetTextProperty(*this, kTextProperty, text);
     Render();
 }
 
@@ -90,17 +91,18 @@ void BalloonWindow::PlaceBy(const QRect& character, QPoint mouth) {
     const QSize wide = box_size_ + QSize(kTailPx, 0);
     const int centred_x = mouth.x() - whole.width() / 2;
     QRect rect;
+    Side side = Side::Above;
     if (character.top() - whole.height() >= area.top()) {
-        side_ = Side::Above;
+        side = Side::Above;
         rect = QRect(QPoint(centred_x, character.top() - whole.height()), whole);
     } else if (character.bottom() + whole.height() <= area.bottom()) {
-        side_ = Side::Below;
+        side = Side::Below;
         rect = QRect(QPoint(centred_x, character.bottom() + 1), whole);
     } else if (character.right() + wide.width() <= area.right()) {
-        side_ = Side::Right;
+        side = Side::Right;
         rect = QRect(QPoint(character.right() + 1, mouth.y() - wide.height() / 2), wide);
     } else {
-        side_ = Side::Left;
+        side = Side::Left;
         rect = QRect(QPoint(character.left() - wide.width(), mouth.y() - wide.height() / 2), wide);
     }
     // Keep it on the screen, even when the character is partly off it.
@@ -108,9 +110,15 @@ void BalloonWindow::PlaceBy(const QRect& character, QPoint mouth) {
                              std::max(area.left(), area.right() - rect.width() + 1)));
     rect.moveTop(std::clamp(rect.top(), area.top(),
                             std::max(area.top(), area.bottom() - rect.height() + 1)));
-    tail_target_ = mouth - rect.topLeft();
+    // A balloon that only moves along with its character keeps its picture.
+    const QPoint tail_target = mouth - rect.topLeft();
+    const bool same_picture = tail_target == tail_target_ && side == side_ && !picture_.isNull() &&
+                              picture_.deviceIndependentSize().toSize() == rect.size();
+    side_ = side;
+    tail_target_ = tail_target;
     setGeometry(rect);
-    Render();
+    if (!same_picture)
+        Render();
 }
 
 void BalloonWindow::SetCompositing(Compositing compositing) {

@@ -31,6 +31,9 @@ class BalloonWindow final : public QWidget {
     void PlaceBy(const QRect& character, QPoint mouth);
     void SetCompositing(Compositing compositing);
 
+    // The X property that holds the text the balloon shows, for desktop tools (`xprop -spy`).
+    static constexpr const char* kTextProperty = "QUENMOR_BALLOON_TEXT";
+
     // The lines now shown, and where the balloon went.
     const QStringList& lines() const { return shown_lines_; }
     Side side() const { return side_; }
