@@ -71,7 +71,9 @@ void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
 }
 
 void Performer::PollSpeech() {
-    const int64_t position_ms = speech_player_->position_ms();
+    // Before the first of the sound is heard nothing of it shows, not even what goes with its
+    // first moment.
+    const int64_t position_ms = speech_player_->begun() ? speech_player_->position_ms() : -1;
     const QString& text = utterance_.text;
     const int length = ShownTextLength(text, utterance_.words, position_ms);
     if (length != shown_length_ && length > 0) {

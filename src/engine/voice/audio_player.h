@@ -20,6 +20,10 @@ class AudioPlayer {
     virtual int64_t position_ms() const = 0;
     // True once everything has been heard, or after Stop.
     virtual bool finished() const = 0;
+    // True once the first of the utterance is heard: a sound server may hold a new stream back
+    // for a while (PulseAudio's null sink, when nothing records it, up to two seconds), and what
+    // goes with its start (the first word) waits for it.
+    virtual bool begun() const { return true; }
 };
 
 }  // namespace quenmor::engine

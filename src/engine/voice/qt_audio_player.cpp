@@ -63,7 +63,8 @@ void QtAudioPlayer::Start(const Utterance& utterance) {
     }
     timing_ = Timing::Device;
     device_ms_ = 0;
-    device_moved_at_ms_ = clock_();
+    device_moved_at_ms_ = device_read_at_ms_ = steady_since_ms_ = clock_();
+    heard_ = false;
 }
 
 void QtAudioPlayer::Stop() {
@@ -89,6 +90,11 @@ bool QtAudioPlayer::finished() const {
     return stopped_ || position_ms() >= duration_ms_;
 }
 
+bool QtAudioPlayer::begun() const {
+    position_ms();  // reads the device's count
+    return timing_ != Timing::Device || heard_;
+}
+
 int64_t QtAudioPlayer::DevicePosition_ms() const {
     const int64_t processed_ms = sink_->processedUSecs() / 1000;
     const int64_t now_ms = clock_();
@@ -96,6 +102,14 @@ int64_t QtAudioPlayer::DevicePosition_ms() const {
         // A lost server starts the count over: what was heard stays heard.
         SwitchToClock(last_position_ms_);
         return ClockPosition_ms();
+    }
+    // A count that grew by less than half the time since the last reading stood still.
+    if (2 * (processed_ms - device_ms_) < now_ms - device_read_at_ms_)
+        steady_since_ms_ = now_ms;
+    device_read_at_ms_ = now_ms;
+    if (processed_ms > device_ms_ && processed_ms > 0 &&
+        (now_ms - steady_since_ms_ >= kSteady_ms || processed_ms >= kSurelyHeard_ms)) {
+        heard_ = true;
     }
     if (processed_ms > device_ms_) {
         device_ms_ = processed_ms;

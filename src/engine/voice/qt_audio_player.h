@@ -25,6 +25,11 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     // A device whose count stands still this long while it should play is taken as lost. (A fresh
     // PulseAudio null sink holds a new stream for up to two seconds before it runs.)
     static constexpr int64_t kStall_ms = 5000;
+    // The sound counts as heard once the device's count has grown along with the clock this long,
+    // or has got this far. Before a held-back stream really plays, PulseAudio's count runs ahead
+    // of it for a moment (guessed on from a stale reading) and then stands still until it does.
+    static constexpr int64_t kSteady_ms = 200;
+    static constexpr int64_t kSurelyHeard_ms = 400;
 
     // A steady clock in milliseconds, for the silent timeline (tests pass their own).
     using Clock = std::function<int64_t()>;
@@ -41,6 +46,7 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     // Never goes backwards within one utterance.
     int64_t position_ms() const override;
     bool finished() const override;
+    bool begun() const override;
 
     Timing timing() const { return timing_; }
 
@@ -66,6 +72,9 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     mutable int64_t clock_from_ms_ = 0;       // the position at that moment
     mutable int64_t device_ms_ = 0;           // the device's last count
     mutable int64_t device_moved_at_ms_ = 0;  // the clock's reading when that count last grew
+    mutable int64_t device_read_at_ms_ = 0;   // the clock's reading at the last count
+    mutable int64_t steady_since_ms_ = 0;     // since when the count has kept up with the clock
+    mutable bool heard_ = false;
     int64_t duration_ms_ = 0;
     bool stopped_ = true;
     int generation_ = 0;  // one per Start, so timers of an earlier utterance keep out

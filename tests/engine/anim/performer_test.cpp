@@ -215,8 +215,10 @@ class FakePlayer final : public AudioPlayer {
     void Stop() override { stopped = true; }
     int64_t position_ms() const override { return position; }
     bool finished() const override { return stopped || position >= 600; }
+    bool begun() const override { return heard; }
     bool started = false;
     bool stopped = false;
+    bool heard = true;
     int64_t position = 0;
 };
 
@@ -284,6 +286,24 @@ TEST_F(VoicedPerformerTest, TheBalloonShowsThePunctuationTheVoiceLeavesOut) {
     player_.position = 600;
     clock_.Advance(Performer::kSpeechPollMs);
     EXPECT_EQ(speak->status(), Status::Done);
+}
+
+TEST_F(VoicedPerformerTest, TheFirstWordWaitsForTheSoundToBeHeard) {
+    // A sound server holding the stream back: nothing shows while nothing is heard.
+    Application();
+    ShowNow();
+    player_.heard = false;
+    performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(player_.started);
+    clock_.Advance(Performer::kSpeechPollMs);
+    EXPECT_FALSE(view_.balloon);
+    EXPECT_FALSE(view_.mouth);
+    player_.heard = true;
+    clock_.Advance(Performer::kSpeechPollMs);
+    EXPECT_EQ(view_.balloon.value_or(""), "hello");
+    EXPECT_EQ(view_.mouth, MouthShape::MidOpen);
+    performer_.CancelAll();
 }
 
 TEST_F(VoicedPerformerTest, AVoiceAnsweringAfterTheQueueIsGoneIsIgnored) {
