@@ -3,6 +3,13 @@
 # X tools, press its buttons with xdotool, wait for conditions with generous limits.
 set -uo pipefail
 
+# With E2E_DESKTOP set (mutter, xfwm4, ...) the test runs on a private desktop of its own with that
+# window manager instead of the one it was started on.
+if [ -n "${E2E_DESKTOP:-}" ] && [ "${QUENMOR_DESKTOP:-}" != "$E2E_DESKTOP" ]; then
+  QUENMOR_DESKTOP=$E2E_DESKTOP exec "$(dirname "${BASH_SOURCE[0]}")/../../scripts/with-desktop.sh" \
+    bash "$0" "$@"
+fi
+
 : "${QUENMOR:?path of build/quenmor}"
 : "${DISPLAY:?an X display; run under scripts/with-desktop.sh}"
 

@@ -4,44 +4,12 @@
 # after which Get Cordinats writes the new position into the fields.
 source "$(dirname "$0")/e2e_lib.sh"
 
-# Centres of the controls in twips inside the main window: frame corner plus control centre.
-CORD_X=6000 CORD_Y=1080 DIM_X=120 DIM_Y=4320
-AG_LEFT=($((CORD_X + 840 + 607)) $((CORD_Y + 240 + 175)))
-AG_TOP=($((CORD_X + 2760 + 607)) $((CORD_Y + 240 + 175)))
-SET_CORDS=($((CORD_X + 120 + 952)) $((CORD_Y + 600 + 175)))
-GET_CORDS=($((CORD_X + 2040 + 952)) $((CORD_Y + 600 + 175)))
-HEIGHT=($((DIM_X + 720 + 367)) $((DIM_Y + 240 + 175)))
-WIDTH=($((DIM_X + 2160 + 367)) $((DIM_Y + 240 + 175)))
-RESIZE=($((DIM_X + 3000 + 650)) $((DIM_Y + 240 + 175)))
-ORIGINAL=($((DIM_X + 4320 + 650)) $((DIM_Y + 240 + 175)))
-MOVE_TO=($((120 + 4320 + 650)) $((1080 + 960 + 175)))
-
 start_and_find_windows
+source "$(dirname "$0")/e2e_fields.sh"
 
-click() { click_twips "$main" "$1" "$2"; }
-# Replaces the text of the field at $1 $2 (twips) with $3.
-set_field() {
-  click "$1" "$2"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$3"
-}
-# The text of the field at $1 $2, read through the clipboard.
-field_text() {
-  printf '' | xclip -selection clipboard
-  click "$1" "$2"
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  xclip -selection clipboard -o 2>/dev/null
-}
-geometry_is() {  # x y w h, any of them "-" for "any"
-  local want=("$@") got
-  read -r -a got < <(window_geometry "$merlin")
-  for i in 0 1 2 3; do
-    [ "${want[$i]}" = - ] || [ "${got[$i]}" -eq "${want[$i]}" ] || return 1
-  done
-}
 expect_geometry() {  # what, then x y w h
   local what=$1; shift
-  wait_for 60 geometry_is "$@" ||
+  wait_for 60 geometry_is "$merlin" "$@" ||
     fail "after $what the character window is $(window_geometry "$merlin"), expected $*"
   echo "after $what: $(window_geometry "$merlin")"
 }
@@ -49,9 +17,7 @@ expect_geometry() {  # what, then x y w h
 click "${MOVE_TO[@]}"
 expect_geometry "Move to" 100 100 128 128
 
-set_field "${AG_LEFT[@]}" 300
-set_field "${AG_TOP[@]}" 250
-click "${SET_CORDS[@]}"
+set_cordinats 300 250
 expect_geometry "Set Cordinats" 300 250 128 128
 
 # The size fields start at 256 and 256.
