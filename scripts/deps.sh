@@ -15,6 +15,8 @@ packages=(
   pulseaudio pulseaudio-utils sox
   # bus tests: a private session bus, and the command-line bus tools
   dbus-daemon dbus-bin libglib2.0-bin
+  # GNOME's window manager for its end-to-end tests (it runs with a private session bus)
+  mutter
   # package checks
   desktop-file-utils appstream lintian dpkg-dev
 )
