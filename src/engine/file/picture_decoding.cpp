@@ -154,18 +154,25 @@ void PictureDecoding::Start(const std::vector<int>& first_frames, Wait wait, Cha
     for (size_t picture = 0; picture < pictures_.size(); ++picture) {
         take(picture);
     }
-    const size_t until = wait == Wait::All ? order_.size() : first.size();
-
+    // The caller decodes the first pictures itself, so the first frame never waits for a thread
+    // to be scheduled; the helpers start on the others meanwhile.
+    next_ = first.size();
+    const size_t rest = order_.size() - first.size();
     const unsigned cores =
         std::max(1U, std::min(kMostThreads, std::thread::hardware_concurrency()));
-    size_t helpers = std::min<size_t>(order_.size() / kPicturesPerThread, cores - 1);
-    if (helpers == 0 && order_.size() > until) {
+    size_t helpers = std::min<size_t>(rest / kPicturesPerThread, cores - 1);
+    if (helpers == 0 && rest > 0 && wait == Wait::First) {
         helpers = 1;  // the rest decode while the caller goes on
     }
     for (size_t i = 0; i < helpers; ++i) {
-        threads_.emplace_back([this] { Work(kNone); });
+        threads_.emplace_back([this] { Work(); });
     }
-    Work(until);
+    for (const size_t picture : first) {
+        Decode(pictures_[picture]);
+    }
+    if (wait == Wait::All) {
+        Work();
+    }
     WaitFor(wait == Wait::All ? order_ : first);
 
     std::lock_guard lock(mutex_);
@@ -209,11 +216,8 @@ void PictureDecoding::Put(CharacterData& data) const {
     }
 }
 
-void PictureDecoding::Work(size_t until) {
-    for (;;) {
-        if (stopping_ || (until != kNone && next_ >= until)) {
-            return;
-        }
+void PictureDecoding::Work() {
+    while (!stopping_) {
         const size_t taken = next_++;
         if (taken >= order_.size()) {
             return;

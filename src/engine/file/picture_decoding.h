@@ -88,9 +88,8 @@ class PictureDecoding {
     // Sets the frames' and mouths' images (at 1× and every larger scale) from the pictures done
     // that `data` lacks; the lock held.
     void Put(CharacterData& data) const;
-    // Decodes pictures in order until none are left, or, with `until` set, the first `until`
-    // of the order have been taken.
-    void Work(size_t until);
+    // Decodes pictures in order until none are left.
+    void Work();
     void Decode(Picture& picture);
     void WaitFor(const std::vector<size_t>& pictures) const;
     const QImage& Image(size_t picture) const;  // the lock held, the picture done

@@ -64,7 +64,9 @@ void ZipArchive::Open(zip_source_t* source, zip_error_t* opening) {
         zip_error_fini(&error);
         FailFile(file_, QStringLiteral("cannot be read (%1)").arg(text));
     }
-    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // No ZIP_CHECKCONS: CheckEntriesApart has followed every entry to its local header already,
+    // and the zip reader checks each local header again when the entry is opened.
+    archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
         zip_source_free(source);
         const bool duplicate = zip_error_code_zip(&error) == ZIP_ER_EXISTS;

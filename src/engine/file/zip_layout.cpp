@@ -73,7 +73,7 @@ class Reader {
     }
 
   private:
-    static constexpr int64_t kWindowBytes = 64 * 1024;
+    static constexpr int64_t kWindowBytes = 1024;
 
     const QByteArray* bytes_ = nullptr;
     QFile* file_ = nullptr;
