@@ -22,9 +22,12 @@ log() { echo "bench: $*" >&2; }
 if [ -x "$xwatch" ]; then
   log "start-up, $runs runs"
   mkdir -p "$work/start"
-  for _ in $(seq 1 "$runs"); do
+  for run in $(seq 1 "$runs"); do
     echo "start.floor $("$xwatch" first-paint "quenmor floor window" -- "$floor_window")" >>"$samples"
-    echo "start.ours $(cd "$work/start" && "$xwatch" first-paint Merlin -- "$quenmor")" >>"$samples"
+    trace=$work/start/trace.$run
+    echo "start.ours $(cd "$work/start" && QUENMOR_STARTUP_TRACE=$trace "$xwatch" first-paint Merlin -- "$quenmor")" >>"$samples"
+    # Where each step of the program's start-up ended, in ms since exec.
+    [ -f "$trace" ] && awk '{ print "step." $1, $2 }' "$trace" >>"$samples"
   done
 fi
 
@@ -124,6 +127,11 @@ line "---------" "----" "-----" "-----" "----" "-------------" "-------"
 if [ -x "$xwatch" ]; then
   o=$(med start.ours); f=$(med start.floor); r=$(ratio "$o" "$f")
   line "start-up: exec → first frame" "$o ms" "$f ms bare Qt" "${r}×" "≤ 1.30×" "$(spread start.ours) ms" "$(verdict "$r" 1.3)"
+  # The steps, each where it ended (median ms since exec), in the order the program takes them.
+  for step in main application fonts engine window load_and_show window_show paint.Merlin paint.Quenmor; do
+    m=$(med step.$step)
+    [ -n "$m" ] && line "  start-up step ends: $step" "$m ms" "" "" "" "$(spread step.$step) ms" ""
+  done
   for action in move animate hide show; do
     m=$(med click.$action); p=$(p95 click.$action)
     line "click → changed frame: $action" "$m ms" "one frame 16.7 ms" "$(ratio "$p" 16.7)×" "p95 ≤ 16.7" "p95 $p ms" "$(verdict "$p" 16.7)"
@@ -145,7 +153,8 @@ for key in 32 128 512 2048 merlin; do
 done
 o=$(med mem.ours); b=$(med mem.bare); d=$(med mem.decoded)
 fl=$(awk -v b="$b" -v d="$d" 'BEGIN { print b + d }')
-line "memory: Merlin shown (RSS)" "$(ratio "$o" 1048576) MiB" "$(ratio "$fl" 1048576) MiB bare+frames" "$(ratio "$o" "$fl")×" "(reported)" "" ""
+r=$(ratio "$o" "$fl")
+line "memory: Merlin shown (RSS)" "$(ratio "$o" 1048576) MiB" "$(ratio "$fl" 1048576) MiB bare+frames" "${r}×" "≤ 1.30×" "" "$(verdict "$r" 1.3)"
 c1=$(med cpu_percent.1); m1=$(med rss.1)
 for count in 1 10 50; do
   c=$(med cpu_percent.$count); m=$(med rss.$count)

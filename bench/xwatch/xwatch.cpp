@@ -156,8 +156,13 @@ int FirstPaint(const std::string& title, char** command) {
     Display display;
     display.Watch(display.root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     const auto start = Clock::now();
+    // The program's start-up trace, when asked for, counts from here (steady_clock is
+    // CLOCK_MONOTONIC here).
+    const std::string exec_ns = std::to_string(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
     const pid_t child = fork();
     if (child == 0) {
+        setenv("QUENMOR_EXEC_NS", exec_ns.c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execvp(command[0], command);

@@ -9,7 +9,9 @@
 
 namespace quenmor::app {
 
-EngineSetup::EngineSetup() : listener_(QString::fromLatin1(engine::SphinxDecoder::kModelFolder)) {
+EngineSetup::EngineSetup()
+    : synthesizer_(engine::EspeakSynthesizer::Start::AfterStartUp),
+      listener_(QString::fromLatin1(engine::SphinxDecoder::kModelFolder)) {
     engine::EngineParts parts;
     // Of the pictures a character file holds at several scales, only those the screens need decode.
     parts.load = [limits = engine::ScreenFileLimits()](const QString& path) {

@@ -1,6 +1,8 @@
 // Hands speaking requests to the espeak-ng worker and brings the results back to the caller.
 #include "engine/voice/espeak_synthesizer.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <memory>
 
 #include "engine/voice/espeak_engine.h"
@@ -16,8 +18,13 @@ class DeliveryRelay : public QObject {
     void Ready();
 };
 
-EspeakSynthesizer::EspeakSynthesizer() {
-    EspeakEngine::Instance();
+EspeakSynthesizer::EspeakSynthesizer(Start start) {
+    if (start == Start::Now) {
+        EspeakEngine::Instance();
+        return;
+    }
+    QTimer::singleShot(kStartUpDelayMs, QCoreApplication::instance(),
+                       [] { EspeakEngine::Instance(); });
 }
 
 bool EspeakSynthesizer::HasLanguage(int32_t language) const {

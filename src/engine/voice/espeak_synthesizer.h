@@ -12,8 +12,13 @@ namespace quenmor::engine {
 // with a word mark per spoken word and mouth marks from the phonemes.
 class EspeakSynthesizer : public Synthesizer {
   public:
-    // Starts the library on its thread now, so the first request does not wait for it.
-    EspeakSynthesizer();
+    // When the library starts on its thread: now, or a moment after the event loop has begun (so
+    // that loading the voices does not compete with the program's first frames for a core). Either
+    // way a request or question before then starts it at once; an early start spares the first
+    // request the wait.
+    enum class Start { Now, AfterStartUp };
+    static constexpr int kStartUpDelayMs = 500;
+    explicit EspeakSynthesizer(Start start = Start::Now);
 
     bool HasLanguage(int32_t language) const override;
     // A language without a voice yields an utterance without samples, words or duration.

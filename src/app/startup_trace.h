@@ -1,0 +1,17 @@
+// Notes when each start-up step ends, for the start-up benchmark; silent unless asked for.
+#pragma once
+
+class QObject;
+
+namespace quenmor::app {
+
+// When QUENMOR_STARTUP_TRACE names a file, each step's end is appended to it as "step MS", in
+// milliseconds since QUENMOR_EXEC_NS (the CLOCK_MONOTONIC time at which the benchmark started the
+// program, in nanoseconds) or else since the first mark.
+void MarkStartup(const char* step);
+
+// With the trace on, marks the first paint of each top-level window of the application as
+// "paint.<window title>". Must follow the QApplication.
+void MarkFirstPaints();
+
+}  // namespace quenmor::app
