@@ -103,8 +103,7 @@ TEST_F(FramePicturesTest, PicturesOfTheScreensScaleAreShownOrTheNextLargerOr1x) 
         SCOPED_TRACE(test.what);
         const PictureRequest request{0, test.mouth, test.display_size, test.pixel_ratio};
         EXPECT_EQ(FramePictures::ScaleFor(test.data, request), test.scale);
-        const QImage picture =
-            pictures.Get(test.data, request, FramePictures::Shape::Without).picture;
+        const QImage picture = pictures.Get(test.data, request).picture;
         const QSize device = (QSizeF(test.display_size) * test.pixel_ratio).toSize();
         ASSERT_EQ(picture.size(), device);
         EXPECT_EQ(picture.devicePixelRatio(), test.pixel_ratio);
