@@ -15,6 +15,12 @@ MOVE_TO=($((120 + 4320 + 650)) $((1080 + 960 + 175)))
 SPEAK_TEXT=($((120 + 120 + 2065)) $((2520 + 600 + 175)))
 SPEAK=($((120 + 4320 + 650)) $((2520 + 600 + 175)))
 HIDE=($((120 + 4320 + 650)) $((0 + 600 + 175)))
+AGENT_FILE=($((120 + 1320 + 810)) $((0 + 240 + 175)))
+AGENT_NAME=($((120 + 1320 + 810)) $((0 + 600 + 175)))
+LOAD=($((120 + 3000 + 650)) $((0 + 240 + 175)))
+UNLOAD=($((120 + 4320 + 650)) $((0 + 240 + 175)))
+ANIMATION_LIST=($((120 + 2160 + 1030)) $((1080 + 600 + 165)))
+ANIMATE=($((120 + 4320 + 650)) $((1080 + 600 + 175)))
 
 # xdotool's mousemove --sync waits long for a pointer that is already where it is sent, so every
 # click first moves the pointer off.

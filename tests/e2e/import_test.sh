@@ -28,26 +28,13 @@ echo '{ "name": "Pip" }' >"$art/map.json"
 
 start_and_find_windows
 
-click() { click_twips "$main" "$1" "$2"; }
-set_field() {
-  click "$1" "$2"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$3"
-}
-# Controls of the Global frame (at 120,0), the Animation frame (at 120,1080) and Speak.
-AGENT=($((120 + 1320 + 810)) $((240 + 175)))
-AG_NAME=($((120 + 1320 + 810)) $((600 + 175)))
-LOAD=($((120 + 3000 + 650)) $((240 + 175)))
-UNLOAD=($((120 + 4320 + 650)) $((240 + 175)))
-LIST=($((120 + 2160 + 1030)) $((1080 + 600 + 165)))
-ANIMATE=($((120 + 4320 + 650)) $((1080 + 600 + 175)))
-SPEAK=($((120 + 4320 + 650)) $((2520 + 600 + 175)))
+source "$(dirname "$0")/e2e_fields.sh"
 
 click "${UNLOAD[@]}"
 wait_for 60 bash -c "! xdotool search --onlyvisible --name '^Merlin\$'" ||
   fail "Merlin did not go when unloaded"
-set_field "${AGENT[@]}" "$E2E_WORK/Pip.acs"
-set_field "${AG_NAME[@]}" "Pip"
+set_field "${AGENT_FILE[@]}" "$E2E_WORK/Pip.acs"
+set_field "${AGENT_NAME[@]}" "Pip"
 click "${LOAD[@]}"
 wait_for 60 window_id Pip || fail "the imported character's window never appeared"
 pip=$(window_id Pip)
@@ -70,7 +57,7 @@ read -r _ _ w h < <(window_geometry "$pip")
 expect_colour "shown" "255 0 0"
 
 # The list holds show, talk, glow; the third is chosen with the keyboard and played.
-click "${LIST[@]}"
+click "${ANIMATION_LIST[@]}"
 xdotool key --delay 50 Escape Home Down Down
 click "${ANIMATE[@]}"
 expect_colour "glow played" "0 0 255"
