@@ -5,35 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/file/character_writer.h"
 #include "engine/file/parallel.h"
 
 namespace quenmor::characters {
-namespace {
-
-// The smallest rectangle holding every pixel that is not fully transparent.
-QRect VisibleRect(const QImage& image) {
-    int left = image.width();
-    int top = image.height();
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return QRect(0, 0, 1, 1);
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-}  // namespace
 
 int AnimationIndex(const engine::CharacterData& character, const QString& name) {
     for (size_t i = 0; i < character.animations.size(); ++i) {
@@ -99,7 +74,7 @@ void AddAnimations(engine::CharacterData& character, const std::vector<Animation
             const QImage full = render(sampled[i].pose, 1);
             // The larger pictures are cut where the 1× one is, so each is exactly its scale times
             // as large.
-            const QRect visible = VisibleRect(full);
+            const QRect visible = engine::VisibleRect(full);
             engine::Frame& frame = frames[i];
             frame = engine::Frame{full.copy(visible), visible.topLeft(), sampled[i].duration_ms};
             for (const int scale : kGeneratedScales) {
