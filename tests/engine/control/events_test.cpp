@@ -99,7 +99,8 @@ TEST_F(EventsTest, RequestsAreNumberedAndToldAfterTheCallWhenTheyStartAndEnd) {
     EXPECT_NE(shown->id(), 0u);
     EXPECT_NE(waved->id(), 0u);
     EXPECT_NE(shown->id(), waved->id());
-    EXPECT_EQ(Told(), (QStringList{QStringLiteral("started %1").arg(shown->id()), "visible"}));
+    EXPECT_EQ(Told().filter(QRegularExpression("^(started|done|visible)")),
+              (QStringList{QStringLiteral("started %1").arg(shown->id()), "visible"}));
 
     clock_.Advance(20 * kFrameMs);
     EXPECT_EQ(Told(), (QStringList{QStringLiteral("done %1").arg(shown->id()),
@@ -146,9 +147,9 @@ TEST_F(EventsTest, AHandlerMayUnloadTheCharacter) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(EventsTest, VisibilityAndEveryMoveAreTold) {
+TEST_F(EventsTest, VisibilityAndEveryMoveOfTheWindowAreTold) {
     EXPECT_FALSE(character_->Visible());
-    const int first_top = character_->Top();
+    // A hidden window is placed when it shows: that is when it moves.
     character_->SetLeft(100);
     character_->SetTop(200);
     character_->Show(1);
@@ -157,10 +158,7 @@ TEST_F(EventsTest, VisibilityAndEveryMoveAreTold) {
     character_->Hide(1);
     EXPECT_FALSE(character_->Visible());
     const QStringList told = Told().filter(QRegularExpression("^(moved|visible|hidden)"));
-    EXPECT_EQ(told.join(", ").toStdString(),
-              QStringLiteral("moved 100,%1, moved 100,200, visible, moved 300,200, hidden")
-                  .arg(first_top)
-                  .toStdString());
+    EXPECT_EQ(told.join(", ").toStdString(), "visible, moved 100,200, moved 300,200, hidden");
 }
 
 TEST_F(EventsTest, ClicksOfEachButtonAndTheEndOfADragAreTold) {
