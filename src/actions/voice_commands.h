@@ -15,16 +15,15 @@ void AddCommand(Context& context);
 // Removes the command named by txtName; nothing in the window changes.
 void RemoveCommand(Context& context);
 // The control's Command event: answers "TimeCommand" with the time and "MsgAbout" with three
-// lines about the program, ignores every other name. A failing step ends the reply there.
+// lines about the program, ignores every other name. A failing step ends the reply there. The
+// time is the locale's full time of day, without the zone, in QLocale's default locale: the
+// user's (LC_ALL, LC_TIME or LANG) unless the program sets another.
 void CommandReply(Context& context, const service::UserInput& input);
 
 // A time format of QLocale's kind without its time-zone part ("h:mm:ss AP t" gives "h:mm:ss AP",
 // "HH:mm:ss (t)" gives "HH:mm:ss"): the zone's letters, brackets around them and the blanks or
 // comma before them (or after them, when the zone comes first). Quoted text is kept as it is.
 QString TimeFormatWithoutZone(const QString& format);
-
-// The time reply speaks the time of day in the format of QLocale's default locale, which is the
-// user's (LC_ALL, LC_TIME or LANG) unless the program sets another.
 
 // Where the time reply gets the time of day: the system clock, unless a test sets another source
 // (nullptr restores the system clock).
