@@ -1,6 +1,8 @@
 // pocketsphinx behind one small class: a grammar of phrases in, the phrase heard (or none) out.
 #include "engine/voice/listen/sphinx_decoder.h"
 
+#include "engine/voice/listen/resample.h"
+
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/feat.h>
@@ -288,7 +290,7 @@ void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
         return;
     }
     kept_.insert(kept_.end(), floored.begin(), floored.end());
-    if (kept_.size() >= static_cast<std::size_t>(settings_.mean_from_ms) * 16)
+    if (kept_.size() >= static_cast<std::size_t>(settings_.mean_from_ms) * kListenRateHz / 1000)
         StartDecoding();
 }
 
