@@ -19,12 +19,18 @@ E2E_COMPOSITOR_PID=""
 
 e2e_cleanup() {
   if [ -n "$E2E_PID" ]; then kill "$E2E_PID" 2>/dev/null; wait "$E2E_PID" 2>/dev/null; fi
+  [ "${E2E_BUS:-0}" = 1 ] && stop_private_bus
   if [ -n "$E2E_COMPOSITOR_PID" ]; then kill "$E2E_COMPOSITOR_PID" 2>/dev/null; fi
   rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -f "$E2E_WORK/program.log" ] && sed 's/^/  program: /' "$E2E_WORK/program.log" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$E2E_WORK/program.log" ] && sed 's/^/  program: /' "$E2E_WORK/program.log" >&2
+  [ -f "$E2E_WORK/bus/daemon.log" ] && sed 's/^/  service: /' "$E2E_WORK/bus/daemon.log" >&2
+  exit 1
+}
 
 # wait_for <seconds> <command...>: retries the command until it succeeds.
 wait_for() {
@@ -48,6 +54,16 @@ if [ "${E2E_COMPOSITOR:-0}" = 1 ]; then
   wait_for 30 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null && xdpyinfo >/dev/null' || true
 fi
 
+# With E2E_BUS=1 the window runs as a client of the session service (quenmor --bus) on a private
+# bus whose first call starts the build's quenmor-service, which then draws the characters.
+E2E_PROGRAM_OPTIONS=()
+if [ "${E2E_BUS:-0}" = 1 ]; then
+  : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
+  source "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.sh"
+  start_private_bus "$QUENMOR_SERVICE" "$E2E_WORK/bus" || fail "the private session bus did not start"
+  E2E_PROGRAM_OPTIONS=(--bus)
+fi
+
 # "r g b" of the screen at x, y.
 pixel_at() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {
@@ -57,7 +73,7 @@ pixel_at() {
 # Starts the program from an empty folder, so nothing is found by accident in the working folder.
 start_program() {
   mkdir -p "$E2E_WORK/cwd"
-  (cd "$E2E_WORK/cwd" && exec "$QUENMOR" "$@") >"$E2E_WORK/program.log" 2>&1 &
+  (cd "$E2E_WORK/cwd" && exec "$QUENMOR" "${E2E_PROGRAM_OPTIONS[@]}" "$@") >"$E2E_WORK/program.log" 2>&1 &
   E2E_PID=$!
 }
 
