@@ -1,0 +1,282 @@
+// One character of the session service: calls through the generated proxy, events from its signals.
+#include "bus/client/client_character.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <algorithm>
+#include <cmath>
+
+#include "bus/client/client_errors.h"
+#include "bus/client/local_file.h"
+#include "character1_proxy.h"
+
+namespace quenmor::bus::client {
+namespace {
+
+using service::Request;
+
+template <typename T>
+T Answer(QDBusPendingReply<T> reply) {
+    reply.waitForFinished();
+    if (reply.isError())
+        ThrowBusError(reply.error());
+    return reply.value();
+}
+
+void Answer(QDBusPendingReply<> reply) {
+    reply.waitForFinished();
+    if (reply.isError())
+        ThrowBusError(reply.error());
+}
+
+bool IsFast(std::optional<double> fast) {
+    return fast && *fast != 0.0;
+}
+
+Request::Status StatusNamed(const QString& status) {
+    if (status == QLatin1String("done"))
+        return Request::Status::Done;
+    if (status == QLatin1String("cancelled"))
+        return Request::Status::Cancelled;
+    return Request::Status::Failed;
+}
+
+}  // namespace
+
+void PropertyWatch::Changed(const QString& interface, const QVariantMap& changed,
+                            const QStringList&) {
+    if (interface == QLatin1String(kCharacterInterface) && on_changed)
+        on_changed(changed);
+}
+
+ClientCharacter::ClientCharacter(const QDBusConnection& connection, const QString& path,
+                                 std::function<void(const QString&)> on_command)
+    : connection_(connection),
+      path_(path),
+      proxy_(std::make_unique<IoGithubQuenmorCharacter1Interface>(QString::fromLatin1(kServiceName),
+                                                                  path, connection)),
+      watch_(std::make_unique<PropertyWatch>()) {
+    proxy_->setTimeout(kCallTimeoutMs);
+    QObject* context = proxy_.get();
+    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::RequestStarted, context,
+                     [this](uint id) { Started(id); });
+    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::RequestFinished, context,
+                     [this](uint id, const QString& status, const QString& message) {
+                         Finished(id, status, message);
+                     });
+    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::Command, context,
+                     [on_command](const QString& name) {
+                         if (on_command)
+                             on_command(name);
+                     });
+    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::Clicked, context,
+                     [this](short x, short y, uint button) {
+                         clicked_.Raise(QPoint(x, y), static_cast<service::MouseButton>(button));
+                     });
+    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::DragFinished, context,
+                     [this](short x, short y) { drag_finished_.Raise(QPoint(x, y)); });
+    watch_->on_changed = [this](const QVariantMap& changed) { PropertiesChanged(changed); };
+    connection_.connect(QString::fromLatin1(kServiceName), path_,
+                        QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("PropertiesChanged"), watch_.get(),
+                        SLOT(Changed(QString, QVariantMap, QStringList)));
+}
+
+ClientCharacter::~ClientCharacter() {
+    connection_.disconnect(QString::fromLatin1(kServiceName), path_,
+                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), watch_.get(),
+                           SLOT(Changed(QString, QVariantMap, QStringList)));
+}
+
+QString ClientCharacter::Name() const {
+    return ReadProperty("Name").toString();
+}
+
+service::RequestHandle ClientCharacter::Show(std::optional<double> fast) {
+    return Track(Answer(proxy_->Show(IsFast(fast))));
+}
+
+service::RequestHandle ClientCharacter::Hide(std::optional<double> fast) {
+    return Track(Answer(proxy_->Hide(IsFast(fast))));
+}
+
+service::RequestHandle ClientCharacter::Speak(std::optional<QString> text,
+                                              std::optional<QString> url) {
+    return Track(
+        Answer(proxy_->Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
+}
+
+service::RequestHandle ClientCharacter::Think(const QString& text) {
+    return Track(Answer(proxy_->Think(text)));
+}
+
+service::RequestHandle ClientCharacter::Play(const QString& animation) {
+    return Track(Answer(proxy_->Play(animation)));
+}
+
+service::RequestHandle ClientCharacter::MoveTo(int16_t x, int16_t y, std::optional<double> speed) {
+    int milliseconds = kDefaultMoveMs;
+    if (speed && !std::isnan(*speed))
+        milliseconds = static_cast<int>(std::clamp(*speed, 0.0, double{kLongestMoveMs}));
+    return Track(Answer(proxy_->MoveTo(x, y, milliseconds)));
+}
+
+void ClientCharacter::Stop() {
+    Answer(proxy_->Stop());
+}
+
+int16_t ClientCharacter::Left() const {
+    return static_cast<int16_t>(ReadProperty("Left").toInt());
+}
+void ClientCharacter::SetLeft(int16_t left) {
+    WriteProperty("Left", QVariant::fromValue<short>(left));
+}
+int16_t ClientCharacter::Top() const {
+    return static_cast<int16_t>(ReadProperty("Top").toInt());
+}
+void ClientCharacter::SetTop(int16_t top) {
+    WriteProperty("Top", QVariant::fromValue<short>(top));
+}
+int16_t ClientCharacter::Height() const {
+    return static_cast<int16_t>(ReadProperty("Height").toInt());
+}
+void ClientCharacter::SetHeight(int16_t height) {
+    WriteProperty("Height", QVariant::fromValue<short>(height));
+}
+int16_t ClientCharacter::Width() const {
+    return static_cast<int16_t>(ReadProperty("Width").toInt());
+}
+void ClientCharacter::SetWidth(int16_t width) {
+    WriteProperty("Width", QVariant::fromValue<short>(width));
+}
+int16_t ClientCharacter::OriginalHeight() const {
+    return static_cast<int16_t>(ReadProperty("OriginalHeight").toInt());
+}
+int16_t ClientCharacter::OriginalWidth() const {
+    return static_cast<int16_t>(ReadProperty("OriginalWidth").toInt());
+}
+bool ClientCharacter::Visible() const {
+    return ReadProperty("Visible").toBool();
+}
+
+bool ClientCharacter::ShowPopupMenu(int16_t x, int16_t y) {
+    return Answer(proxy_->ShowPopupMenu(x, y));
+}
+bool ClientCharacter::AutoPopupMenu() const {
+    return ReadProperty("AutoPopupMenu").toBool();
+}
+void ClientCharacter::SetAutoPopupMenu(bool on) {
+    WriteProperty("AutoPopupMenu", on);
+}
+int32_t ClientCharacter::LanguageID() const {
+    return ReadProperty("LanguageID").toInt();
+}
+void ClientCharacter::SetLanguageID(int32_t language) {
+    WriteProperty("LanguageID", QVariant::fromValue<int>(language));
+}
+QString ClientCharacter::TTSModeID() const {
+    return ReadProperty("TTSModeID").toString();
+}
+void ClientCharacter::SetTTSModeID(const QString& mode) {
+    WriteProperty("TTSModeID", mode);
+}
+QStringList ClientCharacter::AnimationNames() const {
+    return ReadProperty("AnimationNames").toStringList();
+}
+
+void ClientCharacter::Add(const QString& name, const service::TextSource& caption,
+                          const service::TextSource& voice, std::optional<bool> enabled,
+                          std::optional<bool> visible) {
+    // A text field handed over by reference is read now, as the call is taken.
+    Answer(proxy_->AddCommand(name, caption.Read().value_or(QString()),
+                              voice.Read().value_or(QString()), enabled.value_or(true),
+                              visible.value_or(true)));
+}
+
+void ClientCharacter::Remove(const QString& name) {
+    Answer(proxy_->RemoveCommand(name));
+}
+
+void ClientCharacter::ServiceGone(const QString& message) {
+    auto running = std::move(running_);
+    running_.clear();
+    for (auto& [id, request] : running) {
+        request->Fail(message);
+        finished_.Raise(*request);
+    }
+}
+
+service::RequestHandle ClientCharacter::Track(uint32_t id) {
+    auto request = std::make_shared<ClientRequest>(id, Request::Status::Pending);
+    running_[id] = request;
+    return request;
+}
+
+void ClientCharacter::Started(uint32_t id) {
+    const auto found = running_.find(id);
+    if (found == running_.end())
+        return;
+    const std::shared_ptr<ClientRequest> request = found->second;
+    request->set_status(Request::Status::Running);
+    started_.Raise(*request);
+}
+
+void ClientCharacter::Finished(uint32_t id, const QString& status, const QString& message) {
+    const auto found = running_.find(id);
+    if (found == running_.end())
+        return;
+    const std::shared_ptr<ClientRequest> request = found->second;
+    running_.erase(found);
+    if (StatusNamed(status) == Request::Status::Failed)
+        request->Fail(message.isEmpty() ? QStringLiteral("the request failed") : message);
+    else
+        request->set_status(StatusNamed(status));
+    finished_.Raise(*request);
+}
+
+void ClientCharacter::PropertiesChanged(const QVariantMap& changed) {
+    const bool left = changed.contains(QStringLiteral("Left"));
+    const bool top = changed.contains(QStringLiteral("Top"));
+    if (left || top) {
+        try {
+            if (!place_known_ && !(left && top))
+                place_ = QPoint(Left(), Top());
+        } catch (const service::ServiceError&) {
+            return;  // the character is gone; nothing moved that anyone can ask about
+        }
+        place_known_ = true;
+        if (left)
+            place_.setX(changed.value(QStringLiteral("Left")).toInt());
+        if (top)
+            place_.setY(changed.value(QStringLiteral("Top")).toInt());
+        moved_.Raise(place_);
+    }
+    if (changed.contains(QStringLiteral("Visible")))
+        visible_changed_.Raise(changed.value(QStringLiteral("Visible")).toBool());
+}
+
+QVariant ClientCharacter::ReadProperty(const char* name) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    call << QString::fromLatin1(kCharacterInterface) << QString::fromLatin1(name);
+    const QDBusMessage reply = connection_.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        ThrowBusError(QDBusError(reply));
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+void ClientCharacter::WriteProperty(const char* name, const QVariant& value) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
+    call << QString::fromLatin1(kCharacterInterface) << QString::fromLatin1(name)
+         << QVariant::fromValue(QDBusVariant(value));
+    const QDBusMessage reply = connection_.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        ThrowBusError(QDBusError(reply));
+}
+
+}  // namespace quenmor::bus::client

@@ -1,0 +1,115 @@
+// One character of the session service, driven over the bus through its generated proxy.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "bus/client/client_request.h"
+#include "service/character.h"
+#include "service/commands.h"
+
+class IoGithubQuenmorCharacter1Interface;
+
+namespace quenmor::bus::client {
+
+// The character's PropertiesChanged, which QtDBus delivers to a slot only.
+class PropertyWatch : public QObject {
+    Q_OBJECT
+  public:
+    std::function<void(const QVariantMap&)> on_changed;
+
+  public slots:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&);
+};
+
+// Calls block until the service answers (or kCallTimeoutMs passes); events come from the service's
+// signals through the event loop. Every failure is a ServiceError.
+class ClientCharacter final : public service::Character, public service::Commands {
+  public:
+    // `on_command` is told the name of each command the user chooses on this character.
+    ClientCharacter(const QDBusConnection& connection, const QString& path,
+                    std::function<void(const QString&)> on_command);
+    ~ClientCharacter() override;
+
+    QString Name() const override;
+    service::RequestHandle Show(std::optional<double> fast) override;
+    service::RequestHandle Hide(std::optional<double> fast) override;
+    service::RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) override;
+    service::RequestHandle Think(const QString& text) override;
+    service::RequestHandle Play(const QString& animation) override;
+    service::RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) override;
+    void Stop() override;
+
+    int16_t Left() const override;
+    void SetLeft(int16_t left) override;
+    int16_t Top() const override;
+    void SetTop(int16_t top) override;
+    int16_t Height() const override;
+    void SetHeight(int16_t height) override;
+    int16_t Width() const override;
+    void SetWidth(int16_t width) override;
+    int16_t OriginalHeight() const override;
+    int16_t OriginalWidth() const override;
+    bool Visible() const override;
+
+    bool ShowPopupMenu(int16_t x, int16_t y) override;
+    bool AutoPopupMenu() const override;
+    void SetAutoPopupMenu(bool on) override;
+    int32_t LanguageID() const override;
+    void SetLanguageID(int32_t language) override;
+    QString TTSModeID() const override;
+    void SetTTSModeID(const QString& mode) override;
+    QStringList AnimationNames() const override;
+    service::Commands& Commands() override { return *this; }
+
+    void Add(const QString& name, const service::TextSource& caption,
+             const service::TextSource& voice, std::optional<bool> enabled,
+             std::optional<bool> visible) override;
+    void Remove(const QString& name) override;
+
+    service::Event<const service::Request&>& RequestStarted() override { return started_; }
+    service::Event<const service::Request&>& RequestFinished() override { return finished_; }
+    service::Event<QPoint, service::MouseButton>& Clicked() override { return clicked_; }
+    service::Event<QPoint>& DragFinished() override { return drag_finished_; }
+    service::Event<QPoint>& Moved() override { return moved_; }
+    service::Event<bool>& VisibleChanged() override { return visible_changed_; }
+
+    // The service left the bus: every request not yet ended fails with `message`.
+    void ServiceGone(const QString& message);
+
+    // The move time used when a MoveTo gives none, as the engine's own default.
+    static constexpr int kDefaultMoveMs = 1000;
+    static constexpr int kLongestMoveMs = 60000;
+
+  private:
+    // Keeps the request the reply numbered until the service says it ended.
+    service::RequestHandle Track(uint32_t id);
+    void Started(uint32_t id);
+    void Finished(uint32_t id, const QString& status, const QString& message);
+    void PropertiesChanged(const QVariantMap& changed);
+
+    QVariant ReadProperty(const char* name) const;
+    void WriteProperty(const char* name, const QVariant& value);
+
+    QDBusConnection connection_;
+    QString path_;
+    std::unique_ptr<IoGithubQuenmorCharacter1Interface> proxy_;
+    std::unique_ptr<PropertyWatch> watch_;
+    std::map<uint32_t, std::shared_ptr<ClientRequest>> running_;
+    // The last place told, so that a change of Left and then of Top is one move each.
+    QPoint place_;
+    bool place_known_ = false;
+
+    service::Event<const service::Request&> started_;
+    service::Event<const service::Request&> finished_;
+    service::Event<QPoint, service::MouseButton> clicked_;
+    service::Event<QPoint> drag_finished_;
+    service::Event<QPoint> moved_;
+    service::Event<bool> visible_changed_;
+};
+
+}  // namespace quenmor::bus::client

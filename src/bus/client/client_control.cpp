@@ -1,0 +1,121 @@
+// The character control over the bus: Load, Unload and the lookups, and the Command event.
+#include "bus/client/client_control.h"
+
+#include <QDBusPendingReply>
+#include <algorithm>
+#include <limits>
+
+#include "bus/client/client_errors.h"
+#include "bus/client/local_file.h"
+#include "characters1_proxy.h"
+
+namespace quenmor::bus::client {
+namespace {
+
+using service::ServiceError;
+
+class ChosenCommand final : public service::UserInput {
+  public:
+    ChosenCommand(QString character_id, QString name)
+        : character_id_(std::move(character_id)), name_(std::move(name)) {}
+    QString Name() const override { return name_; }
+    QString CharacterID() const override { return character_id_; }
+
+  private:
+    QString character_id_;
+    QString name_;
+};
+
+// A Load is over when its reply comes; its handle is numbered from the top down, apart from the
+// service's request numbers, which count up from 1.
+uint32_t NextLoadNumber() {
+    static uint32_t next = std::numeric_limits<uint32_t>::max();
+    return next--;
+}
+
+}  // namespace
+
+ClientControl::ClientControl(QDBusConnection connection)
+    : connection_(std::move(connection)), self_(std::make_shared<ClientControl*>(this)) {
+    proxy_ = std::make_unique<IoGithubQuenmorCharacters1Interface>(
+        QString::fromLatin1(kServiceName), QString::fromLatin1(kCharactersPath), connection_);
+    proxy_->setTimeout(kLoadTimeoutMs);
+    // The service gone (it crashed, or was stopped): its characters went with it, and the requests
+    // still running never end by themselves.
+    watcher_ = std::make_unique<QDBusServiceWatcher>(QString::fromLatin1(kServiceName), connection_,
+                                                     QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceUnregistered, watcher_.get(),
+                     [this] {
+                         service_left_ = true;
+                         const auto characters = characters_;
+                         for (const auto& entry : characters)
+                             entry.second->ServiceGone(
+                                 QStringLiteral("the Quenmor service left the session bus"));
+                     });
+}
+
+ClientControl::~ClientControl() {
+    *self_ = nullptr;
+    // Leaving the bus unloads the characters too; unloading first hides them at once, and a
+    // service that does not answer soon is not waited for.
+    proxy_->setTimeout(2000);
+    for (const auto& [id, character] : characters_) {
+        auto reply = proxy_->Unload(id);
+        reply.waitForFinished();
+    }
+}
+
+service::RequestHandle ClientControl::Load(const QString& id,
+                                           const std::optional<QString>& load_key) {
+    ThrowIfNotConnected(connection_.lastError(), connection_.isConnected());
+    QDBusPendingReply<QDBusObjectPath> reply =
+        proxy_->Load(id, ForService(load_key.value_or(QString())));
+    reply.waitForFinished();
+    if (reply.isError())
+        ThrowBusError(reply.error());
+    service_left_ = false;
+    const std::weak_ptr<ClientControl*> weak = self_;
+    auto character = std::make_shared<ClientCharacter>(
+        connection_, reply.value().path(), [weak, id](const QString& name) {
+            if (const auto self = weak.lock(); self && *self)
+                (*self)->RaiseCommand(id, name);
+        });
+    characters_.emplace_back(id, std::move(character));
+    return std::make_shared<ClientRequest>(NextLoadNumber(), service::Request::Status::Done);
+}
+
+void ClientControl::Unload(const QString& id) {
+    ThrowIfNotConnected(connection_.lastError(), connection_.isConnected());
+    auto reply = proxy_->Unload(id);
+    reply.waitForFinished();
+    // Whatever the service says, a character it no longer has is no longer ours.
+    const auto found = std::find_if(characters_.begin(), characters_.end(),
+                                    [&id](const auto& entry) { return entry.first == id; });
+    if (found != characters_.end())
+        characters_.erase(found);
+    if (reply.isError())
+        ThrowBusError(reply.error());
+}
+
+std::shared_ptr<ClientCharacter> ClientControl::Loaded(const QString& id) const {
+    for (const auto& [loaded_id, character] : characters_)
+        if (loaded_id == id)
+            return character;
+    // The same words as the service's NoSuchCharacter: this client's characters are all known here.
+    throw ServiceError(QStringLiteral("no character is loaded as '%1'").arg(id));
+}
+
+std::shared_ptr<service::Character> ClientControl::Character(const QString& id) {
+    return Loaded(id);
+}
+
+std::shared_ptr<service::Character> ClientControl::Item(const QString& id) {
+    return Loaded(id);
+}
+
+void ClientControl::RaiseCommand(const QString& character_id, const QString& name) {
+    const ChosenCommand input(character_id, name);
+    command_.Raise(input);
+}
+
+}  // namespace quenmor::bus::client
