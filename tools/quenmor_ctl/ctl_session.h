@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "bus/client/client_control.h"
-#include "bus/client/client_errors.h"
+#include "bus/client/remote_control.h"
+#include "bus/client/remote_errors.h"
 #include "ctl_arguments.h"
 #include "service/service_error.h"
 
@@ -44,7 +44,7 @@ class Session {
     bool Waiting() const;
 
     Options options_;
-    bus::client::ClientControl control_;
+    bus::client::RemoteControl control_;
     std::shared_ptr<service::Character> character_;
     // How each request ended, told by RequestFinished; kept until awaited.
     struct Ending {

@@ -1,5 +1,5 @@
 // Turns failed bus calls into ServiceError, keeping the service's own messages.
-#include "bus/client/client_errors.h"
+#include "bus/client/remote_errors.h"
 
 namespace quenmor::bus::client {
 

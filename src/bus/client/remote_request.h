@@ -7,9 +7,9 @@
 
 namespace quenmor::bus::client {
 
-class ClientRequest final : public service::Request {
+class RemoteRequest final : public service::Request {
   public:
-    ClientRequest(uint32_t id, Status status) : id_(id), status_(status) {}
+    RemoteRequest(uint32_t id, Status status) : id_(id), status_(status) {}
 
     Status status() const override { return status_; }
     uint32_t id() const override { return id_; }

@@ -1,12 +1,12 @@
 // The character control over the bus: Load, Unload and the lookups, and the Command event.
-#include "bus/client/client_control.h"
+#include "bus/client/remote_control.h"
 
 #include <QDBusPendingReply>
 #include <algorithm>
 #include <limits>
 
-#include "bus/client/client_errors.h"
 #include "bus/client/local_file.h"
+#include "bus/client/remote_errors.h"
 #include "characters1_proxy.h"
 
 namespace quenmor::bus::client {
@@ -35,10 +35,10 @@ uint32_t NextLoadNumber() {
 
 }  // namespace
 
-ClientControl::ClientControl(QDBusConnection connection)
-    : connection_(std::move(connection)), self_(std::make_shared<ClientControl*>(this)) {
-    proxy_ = std::make_unique<IoGithubQuenmorCharacters1Interface>(
-        QString::fromLatin1(kServiceName), QString::fromLatin1(kCharactersPath), connection_);
+RemoteControl::RemoteControl(QDBusConnection connection)
+    : connection_(std::move(connection)), self_(std::make_shared<RemoteControl*>(this)) {
+    proxy_ = std::make_unique<Characters1Proxy>(QString::fromLatin1(kServiceName),
+                                                QString::fromLatin1(kCharactersPath), connection_);
     proxy_->setTimeout(kLoadTimeoutMs);
     // The service gone (it crashed, or was stopped): its characters went with it, and the requests
     // still running never end by themselves.
@@ -54,7 +54,7 @@ ClientControl::ClientControl(QDBusConnection connection)
                      });
 }
 
-ClientControl::~ClientControl() {
+RemoteControl::~RemoteControl() {
     *self_ = nullptr;
     // Leaving the bus unloads the characters too; unloading first hides them at once, and a
     // service that does not answer soon is not waited for.
@@ -65,7 +65,7 @@ ClientControl::~ClientControl() {
     }
 }
 
-service::RequestHandle ClientControl::Load(const QString& id,
+service::RequestHandle RemoteControl::Load(const QString& id,
                                            const std::optional<QString>& load_key) {
     ThrowIfNotConnected(connection_.lastError(), connection_.isConnected());
     QDBusPendingReply<QDBusObjectPath> reply =
@@ -74,17 +74,17 @@ service::RequestHandle ClientControl::Load(const QString& id,
     if (reply.isError())
         ThrowBusError(reply.error());
     service_left_ = false;
-    const std::weak_ptr<ClientControl*> weak = self_;
-    auto character = std::make_shared<ClientCharacter>(
+    const std::weak_ptr<RemoteControl*> weak = self_;
+    auto character = std::make_shared<RemoteCharacter>(
         connection_, reply.value().path(), [weak, id](const QString& name) {
             if (const auto self = weak.lock(); self && *self)
                 (*self)->RaiseCommand(id, name);
         });
     characters_.emplace_back(id, std::move(character));
-    return std::make_shared<ClientRequest>(NextLoadNumber(), service::Request::Status::Done);
+    return std::make_shared<RemoteRequest>(NextLoadNumber(), service::Request::Status::Done);
 }
 
-void ClientControl::Unload(const QString& id) {
+void RemoteControl::Unload(const QString& id) {
     ThrowIfNotConnected(connection_.lastError(), connection_.isConnected());
     auto reply = proxy_->Unload(id);
     reply.waitForFinished();
@@ -97,7 +97,7 @@ void ClientControl::Unload(const QString& id) {
         ThrowBusError(reply.error());
 }
 
-std::shared_ptr<ClientCharacter> ClientControl::Loaded(const QString& id) const {
+std::shared_ptr<RemoteCharacter> RemoteControl::Loaded(const QString& id) const {
     for (const auto& [loaded_id, character] : characters_)
         if (loaded_id == id)
             return character;
@@ -105,15 +105,15 @@ std::shared_ptr<ClientCharacter> ClientControl::Loaded(const QString& id) const 
     throw ServiceError(QStringLiteral("no character is loaded as '%1'").arg(id));
 }
 
-std::shared_ptr<service::Character> ClientControl::Character(const QString& id) {
+std::shared_ptr<service::Character> RemoteControl::Character(const QString& id) {
     return Loaded(id);
 }
 
-std::shared_ptr<service::Character> ClientControl::Item(const QString& id) {
+std::shared_ptr<service::Character> RemoteControl::Item(const QString& id) {
     return Loaded(id);
 }
 
-void ClientControl::RaiseCommand(const QString& character_id, const QString& name) {
+void RemoteControl::RaiseCommand(const QString& character_id, const QString& name) {
     const ChosenCommand input(character_id, name);
     command_.Raise(input);
 }

@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 
-#include "bus/client/client_request.h"
+#include "bus/client/remote_request.h"
 #include "service/character.h"
 #include "service/commands.h"
 
-class IoGithubQuenmorCharacter1Interface;
+class Character1Proxy;
 
 namespace quenmor::bus::client {
 
@@ -28,12 +28,12 @@ class PropertyWatch : public QObject {
 
 // Calls block until the service answers (or kCallTimeoutMs passes); events come from the service's
 // signals through the event loop. Every failure is a ServiceError.
-class ClientCharacter final : public service::Character, public service::Commands {
+class RemoteCharacter final : public service::Character, public service::Commands {
   public:
     // `on_command` is told the name of each command the user chooses on this character.
-    ClientCharacter(const QDBusConnection& connection, const QString& path,
+    RemoteCharacter(const QDBusConnection& connection, const QString& path,
                     std::function<void(const QString&)> on_command);
-    ~ClientCharacter() override;
+    ~RemoteCharacter() override;
 
     QString Name() const override;
     service::RequestHandle Show(std::optional<double> fast) override;
@@ -97,9 +97,9 @@ class ClientCharacter final : public service::Character, public service::Command
 
     QDBusConnection connection_;
     QString path_;
-    std::unique_ptr<IoGithubQuenmorCharacter1Interface> proxy_;
+    std::unique_ptr<Character1Proxy> proxy_;
     std::unique_ptr<PropertyWatch> watch_;
-    std::map<uint32_t, std::shared_ptr<ClientRequest>> running_;
+    std::map<uint32_t, std::shared_ptr<RemoteRequest>> running_;
     // The last place told, so that a change of Left and then of Top is one move each.
     QPoint place_;
     bool place_known_ = false;

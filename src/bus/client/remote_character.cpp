@@ -1,5 +1,5 @@
 // One character of the session service: calls through the generated proxy, events from its signals.
-#include "bus/client/client_character.h"
+#include "bus/client/remote_character.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingReply>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bus/client/client_errors.h"
 #include "bus/client/local_file.h"
+#include "bus/client/remote_errors.h"
 #include "character1_proxy.h"
 
 namespace quenmor::bus::client {
@@ -50,31 +50,31 @@ void PropertyWatch::Changed(const QString& interface, const QVariantMap& changed
         on_changed(changed);
 }
 
-ClientCharacter::ClientCharacter(const QDBusConnection& connection, const QString& path,
+RemoteCharacter::RemoteCharacter(const QDBusConnection& connection, const QString& path,
                                  std::function<void(const QString&)> on_command)
     : connection_(connection),
       path_(path),
-      proxy_(std::make_unique<IoGithubQuenmorCharacter1Interface>(QString::fromLatin1(kServiceName),
-                                                                  path, connection)),
+      proxy_(
+          std::make_unique<Character1Proxy>(QString::fromLatin1(kServiceName), path, connection)),
       watch_(std::make_unique<PropertyWatch>()) {
     proxy_->setTimeout(kCallTimeoutMs);
     QObject* context = proxy_.get();
-    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::RequestStarted, context,
+    QObject::connect(proxy_.get(), &Character1Proxy::RequestStarted, context,
                      [this](uint id) { Started(id); });
-    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::RequestFinished, context,
+    QObject::connect(proxy_.get(), &Character1Proxy::RequestFinished, context,
                      [this](uint id, const QString& status, const QString& message) {
                          Finished(id, status, message);
                      });
-    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::Command, context,
+    QObject::connect(proxy_.get(), &Character1Proxy::Command, context,
                      [on_command](const QString& name) {
                          if (on_command)
                              on_command(name);
                      });
-    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::Clicked, context,
+    QObject::connect(proxy_.get(), &Character1Proxy::Clicked, context,
                      [this](short x, short y, uint button) {
                          clicked_.Raise(QPoint(x, y), static_cast<service::MouseButton>(button));
                      });
-    QObject::connect(proxy_.get(), &IoGithubQuenmorCharacter1Interface::DragFinished, context,
+    QObject::connect(proxy_.get(), &Character1Proxy::DragFinished, context,
                      [this](short x, short y) { drag_finished_.Raise(QPoint(x, y)); });
     watch_->on_changed = [this](const QVariantMap& changed) { PropertiesChanged(changed); };
     connection_.connect(QString::fromLatin1(kServiceName), path_,
@@ -83,110 +83,110 @@ ClientCharacter::ClientCharacter(const QDBusConnection& connection, const QStrin
                         SLOT(Changed(QString, QVariantMap, QStringList)));
 }
 
-ClientCharacter::~ClientCharacter() {
+RemoteCharacter::~RemoteCharacter() {
     connection_.disconnect(QString::fromLatin1(kServiceName), path_,
                            QStringLiteral("org.freedesktop.DBus.Properties"),
                            QStringLiteral("PropertiesChanged"), watch_.get(),
                            SLOT(Changed(QString, QVariantMap, QStringList)));
 }
 
-QString ClientCharacter::Name() const {
+QString RemoteCharacter::Name() const {
     return ReadProperty("Name").toString();
 }
 
-service::RequestHandle ClientCharacter::Show(std::optional<double> fast) {
+service::RequestHandle RemoteCharacter::Show(std::optional<double> fast) {
     return Track(Answer(proxy_->Show(IsFast(fast))));
 }
 
-service::RequestHandle ClientCharacter::Hide(std::optional<double> fast) {
+service::RequestHandle RemoteCharacter::Hide(std::optional<double> fast) {
     return Track(Answer(proxy_->Hide(IsFast(fast))));
 }
 
-service::RequestHandle ClientCharacter::Speak(std::optional<QString> text,
+service::RequestHandle RemoteCharacter::Speak(std::optional<QString> text,
                                               std::optional<QString> url) {
     return Track(
         Answer(proxy_->Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
 }
 
-service::RequestHandle ClientCharacter::Think(const QString& text) {
+service::RequestHandle RemoteCharacter::Think(const QString& text) {
     return Track(Answer(proxy_->Think(text)));
 }
 
-service::RequestHandle ClientCharacter::Play(const QString& animation) {
+service::RequestHandle RemoteCharacter::Play(const QString& animation) {
     return Track(Answer(proxy_->Play(animation)));
 }
 
-service::RequestHandle ClientCharacter::MoveTo(int16_t x, int16_t y, std::optional<double> speed) {
+service::RequestHandle RemoteCharacter::MoveTo(int16_t x, int16_t y, std::optional<double> speed) {
     int milliseconds = kDefaultMoveMs;
     if (speed && !std::isnan(*speed))
         milliseconds = static_cast<int>(std::clamp(*speed, 0.0, double{kLongestMoveMs}));
     return Track(Answer(proxy_->MoveTo(x, y, milliseconds)));
 }
 
-void ClientCharacter::Stop() {
+void RemoteCharacter::Stop() {
     Answer(proxy_->Stop());
 }
 
-int16_t ClientCharacter::Left() const {
+int16_t RemoteCharacter::Left() const {
     return static_cast<int16_t>(ReadProperty("Left").toInt());
 }
-void ClientCharacter::SetLeft(int16_t left) {
+void RemoteCharacter::SetLeft(int16_t left) {
     WriteProperty("Left", QVariant::fromValue<short>(left));
 }
-int16_t ClientCharacter::Top() const {
+int16_t RemoteCharacter::Top() const {
     return static_cast<int16_t>(ReadProperty("Top").toInt());
 }
-void ClientCharacter::SetTop(int16_t top) {
+void RemoteCharacter::SetTop(int16_t top) {
     WriteProperty("Top", QVariant::fromValue<short>(top));
 }
-int16_t ClientCharacter::Height() const {
+int16_t RemoteCharacter::Height() const {
     return static_cast<int16_t>(ReadProperty("Height").toInt());
 }
-void ClientCharacter::SetHeight(int16_t height) {
+void RemoteCharacter::SetHeight(int16_t height) {
     WriteProperty("Height", QVariant::fromValue<short>(height));
 }
-int16_t ClientCharacter::Width() const {
+int16_t RemoteCharacter::Width() const {
     return static_cast<int16_t>(ReadProperty("Width").toInt());
 }
-void ClientCharacter::SetWidth(int16_t width) {
+void RemoteCharacter::SetWidth(int16_t width) {
     WriteProperty("Width", QVariant::fromValue<short>(width));
 }
-int16_t ClientCharacter::OriginalHeight() const {
+int16_t RemoteCharacter::OriginalHeight() const {
     return static_cast<int16_t>(ReadProperty("OriginalHeight").toInt());
 }
-int16_t ClientCharacter::OriginalWidth() const {
+int16_t RemoteCharacter::OriginalWidth() const {
     return static_cast<int16_t>(ReadProperty("OriginalWidth").toInt());
 }
-bool ClientCharacter::Visible() const {
+bool RemoteCharacter::Visible() const {
     return ReadProperty("Visible").toBool();
 }
 
-bool ClientCharacter::ShowPopupMenu(int16_t x, int16_t y) {
+bool RemoteCharacter::ShowPopupMenu(int16_t x, int16_t y) {
     return Answer(proxy_->ShowPopupMenu(x, y));
 }
-bool ClientCharacter::AutoPopupMenu() const {
+bool RemoteCharacter::AutoPopupMenu() const {
     return ReadProperty("AutoPopupMenu").toBool();
 }
-void ClientCharacter::SetAutoPopupMenu(bool on) {
+void RemoteCharacter::SetAutoPopupMenu(bool on) {
     WriteProperty("AutoPopupMenu", on);
 }
-int32_t ClientCharacter::LanguageID() const {
+int32_t RemoteCharacter::LanguageID() const {
     return ReadProperty("LanguageID").toInt();
 }
-void ClientCharacter::SetLanguageID(int32_t language) {
+void RemoteCharacter::SetLanguageID(int32_t language) {
     WriteProperty("LanguageID", QVariant::fromValue<int>(language));
 }
-QString ClientCharacter::TTSModeID() const {
+QString RemoteCharacter::TTSModeID() const {
     return ReadProperty("TTSModeID").toString();
 }
-void ClientCharacter::SetTTSModeID(const QString& mode) {
+void RemoteCharacter::SetTTSModeID(const QString& mode) {
     WriteProperty("TTSModeID", mode);
 }
-QStringList ClientCharacter::AnimationNames() const {
+QStringList RemoteCharacter::AnimationNames() const {
     return ReadProperty("AnimationNames").toStringList();
 }
 
-void ClientCharacter::Add(const QString& name, const service::TextSource& caption,
+void RemoteCharacter::Add(const QString& name, const service::TextSource& caption,
                           const service::TextSource& voice, std::optional<bool> enabled,
                           std::optional<bool> visible) {
     // A text field handed over by reference is read now, as the call is taken.
@@ -195,11 +195,11 @@ void ClientCharacter::Add(const QString& name, const service::TextSource& captio
                               visible.value_or(true)));
 }
 
-void ClientCharacter::Remove(const QString& name) {
+void RemoteCharacter::Remove(const QString& name) {
     Answer(proxy_->RemoveCommand(name));
 }
 
-void ClientCharacter::ServiceGone(const QString& message) {
+void RemoteCharacter::ServiceGone(const QString& message) {
     auto running = std::move(running_);
     running_.clear();
     for (auto& [id, request] : running) {
@@ -208,26 +208,26 @@ void ClientCharacter::ServiceGone(const QString& message) {
     }
 }
 
-service::RequestHandle ClientCharacter::Track(uint32_t id) {
-    auto request = std::make_shared<ClientRequest>(id, Request::Status::Pending);
+service::RequestHandle RemoteCharacter::Track(uint32_t id) {
+    auto request = std::make_shared<RemoteRequest>(id, Request::Status::Pending);
     running_[id] = request;
     return request;
 }
 
-void ClientCharacter::Started(uint32_t id) {
+void RemoteCharacter::Started(uint32_t id) {
     const auto found = running_.find(id);
     if (found == running_.end())
         return;
-    const std::shared_ptr<ClientRequest> request = found->second;
+    const std::shared_ptr<RemoteRequest> request = found->second;
     request->set_status(Request::Status::Running);
     started_.Raise(*request);
 }
 
-void ClientCharacter::Finished(uint32_t id, const QString& status, const QString& message) {
+void RemoteCharacter::Finished(uint32_t id, const QString& status, const QString& message) {
     const auto found = running_.find(id);
     if (found == running_.end())
         return;
-    const std::shared_ptr<ClientRequest> request = found->second;
+    const std::shared_ptr<RemoteRequest> request = found->second;
     running_.erase(found);
     if (StatusNamed(status) == Request::Status::Failed)
         request->Fail(message.isEmpty() ? QStringLiteral("the request failed") : message);
@@ -236,7 +236,7 @@ void ClientCharacter::Finished(uint32_t id, const QString& status, const QString
     finished_.Raise(*request);
 }
 
-void ClientCharacter::PropertiesChanged(const QVariantMap& changed) {
+void RemoteCharacter::PropertiesChanged(const QVariantMap& changed) {
     const bool left = changed.contains(QStringLiteral("Left"));
     const bool top = changed.contains(QStringLiteral("Top"));
     if (left || top) {
@@ -257,7 +257,7 @@ void ClientCharacter::PropertiesChanged(const QVariantMap& changed) {
         visible_changed_.Raise(changed.value(QStringLiteral("Visible")).toBool());
 }
 
-QVariant ClientCharacter::ReadProperty(const char* name) const {
+QVariant RemoteCharacter::ReadProperty(const char* name) const {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -268,7 +268,7 @@ QVariant ClientCharacter::ReadProperty(const char* name) const {
     return reply.arguments().value(0).value<QDBusVariant>().variant();
 }
 
-void ClientCharacter::WriteProperty(const char* name, const QVariant& value) {
+void RemoteCharacter::WriteProperty(const char* name, const QVariant& value) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Set"));

@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "bus/client/client_character.h"
+#include "bus/client/remote_character.h"
 #include "service/character_control.h"
 
-class IoGithubQuenmorCharacters1Interface;
+class Characters1Proxy;
 
 namespace quenmor::bus::client {
 
 // The characters this client loaded, each an object of the service. A character belongs to the
 // bus connection that loaded it, so this client sees only its own, and they go when it leaves.
-class ClientControl final : public service::CharacterControl, public service::Characters {
+class RemoteControl final : public service::CharacterControl, public service::Characters {
   public:
     // Uses `connection` (normally the session bus); nothing is called until the first Load, so a
     // missing service is reported by that call (as ServiceUnreachable).
-    explicit ClientControl(QDBusConnection connection = QDBusConnection::sessionBus());
-    ~ClientControl() override;
+    explicit RemoteControl(QDBusConnection connection = QDBusConnection::sessionBus());
+    ~RemoteControl() override;
 
     service::Characters& Characters() override { return *this; }
     service::Event<const service::UserInput&>& Command() override { return command_; }
@@ -39,16 +39,16 @@ class ClientControl final : public service::CharacterControl, public service::Ch
     bool service_left() const { return service_left_; }
 
   private:
-    std::shared_ptr<ClientCharacter> Loaded(const QString& id) const;
+    std::shared_ptr<RemoteCharacter> Loaded(const QString& id) const;
     void RaiseCommand(const QString& character_id, const QString& name);
 
     QDBusConnection connection_;
-    std::unique_ptr<IoGithubQuenmorCharacters1Interface> proxy_;
+    std::unique_ptr<Characters1Proxy> proxy_;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
-    std::vector<std::pair<QString, std::shared_ptr<ClientCharacter>>> characters_;
+    std::vector<std::pair<QString, std::shared_ptr<RemoteCharacter>>> characters_;
     service::Event<const service::UserInput&> command_;
     // A liveness token for the characters' command callbacks, which may outlive the control.
-    std::shared_ptr<ClientControl*> self_;
+    std::shared_ptr<RemoteControl*> self_;
     bool service_left_ = false;
 };
 
