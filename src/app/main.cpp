@@ -1,7 +1,12 @@
-// Quenmor: builds the main window and the character engine, wires them and runs the event loop.
+// Quenmor: builds the main window and the character engine (or, with --bus, a client of the
+// session service), wires them and runs the event loop.
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusError>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "actions/context.h"
 #include "actions/lifecycle.h"
@@ -10,6 +15,7 @@
 #include "app/message_box_reporter.h"
 #include "app/startup_trace.h"
 #include "app/wiring.h"
+#include "bus/client/remote_control.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
 #include "engine/stage/frame_pictures.h"
@@ -19,22 +25,49 @@
 
 namespace {
 
-int Run(int argc, char* argv[]) {
+// Where the characters live: in this program, or in quenmor-service on the session bus.
+enum class Engine { InProcess, OnBus };
+
+constexpr char kUsage[] =
+    "Usage: quenmor [--bus]\n"
+    "Opens the window from which a desktop character is tried out.\n"
+    "\n"
+    "  --bus       drive the characters of the Quenmor session service (quenmor-service on the\n"
+    "              session bus) instead of the program's own engine\n"
+    "  -h, --help  show this text\n";
+
+int Run(int argc, char* argv[], Engine engine_kind) {
     using namespace quenmor;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
     app::MarkFirstPaints();
     app::MarkStartup("application");
-    // The window's Load event loads the default character; reading it is most of the start-up, so
-    // it starts now, beside building the window, read as the engine reads it (EngineSetup).
-    engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter),
-                                  engine::ScreenFileLimits());
+    std::unique_ptr<app::EngineSetup> in_process;
+    std::unique_ptr<bus::client::RemoteControl> remote;
+    service::CharacterControl* agent_control = nullptr;
+    if (engine_kind == Engine::InProcess) {
+        // The window's Load event loads the default character; reading it is most of the
+        // start-up, so it starts now, beside building the window, read as the engine reads it
+        // (EngineSetup).
+        engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter),
+                                      engine::ScreenFileLimits());
+    }
     window::LoadWindowFonts();
     app::MarkStartup("fonts");
-
-    app::EngineSetup engine_setup;
-    engine::EngineControl& agent = engine_setup.control();
+    if (engine_kind == Engine::InProcess) {
+        in_process = std::make_unique<app::EngineSetup>();
+        agent_control = &in_process->control();
+    } else {
+        // Without a bus the window still opens: each call then fails with the reason, in its box.
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            std::fprintf(stderr, "quenmor: no session bus to reach the Quenmor service on: %s\n",
+                         qPrintable(bus.lastError().message()));
+        remote = std::make_unique<bus::client::RemoteControl>(bus);
+        agent_control = remote.get();
+    }
+    service::CharacterControl& agent = *agent_control;
     app::MarkStartup("engine");
 
     window::FrmMain form;
@@ -56,12 +89,21 @@ int Run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     quenmor::app::MarkStartup("main");
+    Engine engine_kind = Engine::InProcess;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--bus") == 0) {
+            engine_kind = Engine::OnBus;
+        } else if (std::strcmp(argv[index], "--help") == 0 || std::strcmp(argv[index], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return EXIT_SUCCESS;
+        }
+    }
     if (const std::optional<QString> problem = quenmor::app::DisplayProblem(argc, argv)) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return EXIT_FAILURE;
     }
     quenmor::app::MarkStartup("display_check");
-    const int status = Run(argc, argv);
+    const int status = Run(argc, argv, engine_kind);
     // Everything of ours is gone by now. Qt 6.4's PulseAudio backend tears down its connection in a
     // static destructor while its own thread may still read from it, which can crash at exit, so
     // the program leaves without running static destructors.
