@@ -13,7 +13,7 @@ if(TARGET quenmor_engine_file)
     QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
 endif()
 
-foreach(program quenmor quenmor-service quenmor-character)
+foreach(program quenmor quenmor-service quenmor-character quenmor-ctl)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -43,7 +43,7 @@ install(FILES ${packaging}/${QUENMOR_APP_ID}.metainfo.xml
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed_dir ${CMAKE_BINARY_DIR}/packaging)
 set(compressed_files)
-foreach(source quenmor.1 quenmor-character.1 changelog.Debian)
+foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 changelog.Debian)
   set(output ${compressed_dir}/${source}.gz)
   add_custom_command(
     OUTPUT ${output}
@@ -55,9 +55,17 @@ foreach(source quenmor.1 quenmor-character.1 changelog.Debian)
 endforeach()
 add_custom_target(quenmor_packaging_files ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/quenmor.1.gz ${compressed_dir}/quenmor-character.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        ${compressed_dir}/quenmor-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_dir}/changelog.Debian.gz ${packaging}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# quenmor-ctl's bash completion, and the automation guide with its runnable examples.
+install(FILES ${packaging}/quenmor-ctl.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quenmor-ctl)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/automation.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/say_when_done.py
+        ${PROJECT_SOURCE_DIR}/docs/examples/answer_menu_command.py
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The icon in the hicolor theme: PNG sizes and a scalable SVG.
 if(TARGET make_icons)

@@ -15,7 +15,11 @@ play sound files and answer commands from its pop-up menu.
 The default character, Merlin, is drawn by the program's own generator.
 The package also holds quenmor-character, which packs a folder of PNG
 frames and a manifest into a character file, checks character files and
-unpacks them.]=])
+unpacks them.
+.
+quenmor-service offers the characters to every program on the session
+bus (io.github.quenmor.Quenmor, started on demand), and quenmor-ctl makes
+them speak, think, play and move from scripts.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

@@ -44,6 +44,27 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root"/usr/share/
   fail "the metainfo names no project licence"
 zcat "$root/usr/share/man/man1/quenmor.1.gz" | grep -q '^\.TH QUENMOR 1' || fail "no manual page"
 
+# The session service, its activation file, and quenmor-ctl with its manual page and completion.
+for file in usr/bin/quenmor-service usr/bin/quenmor-ctl \
+  usr/share/dbus-1/services/io.github.quenmor.Quenmor.service \
+  usr/share/man/man1/quenmor-ctl.1.gz usr/share/bash-completion/completions/quenmor-ctl \
+  usr/share/doc/quenmor/automation.md; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+grep -qx 'Exec=/usr/bin/quenmor-service' "$root/usr/share/dbus-1/services/io.github.quenmor.Quenmor.service" ||
+  fail "the activation file does not start /usr/bin/quenmor-service"
+zcat "$root/usr/share/man/man1/quenmor-ctl.1.gz" | grep -q '^\.TH QUENMOR-CTL 1' || fail "no quenmor-ctl manual page"
+bash -c "source '$root/usr/share/bash-completion/completions/quenmor-ctl' && complete -p quenmor-ctl" \
+  >/dev/null || fail "the completion file does not complete quenmor-ctl"
+
+# The installed client says a line through the installed service, started by a private bus.
+source "$(dirname "$0")/../support/private_bus.sh"
+start_private_bus "$root/usr/bin/quenmor-service" "$E2E_WORK/bus" || fail "no private bus"
+trap 'stop_private_bus; e2e_cleanup' EXIT
+(cd "$E2E_WORK" && timeout 120 "$root/usr/bin/quenmor-ctl" say "Installed.") ||
+  fail "the installed quenmor-ctl could not say a line through the installed service"
+stop_private_bus
+
 # The installed tool checks the installed character with the same reader.
 "$root/usr/bin/quenmor-character" check "$root/usr/share/quenmor/characters/Merlin.acs" \
   | grep -q '^name: Merlin$' || fail "quenmor-character does not accept the installed Merlin"
