@@ -17,6 +17,10 @@ packages=(
   dbus-daemon dbus-bin libglib2.0-bin
   # GNOME's window manager for its end-to-end tests (it runs with a private session bus)
   mutter
+  # the Python examples of the automation guide
+  python3 python3-gi gir1.2-glib-2.0
+  # benchmark peers: speech-dispatcher with its espeak-ng module, and espeak-ng's own program
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # package checks
   desktop-file-utils appstream lintian dpkg-dev
 )
