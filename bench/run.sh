@@ -12,10 +12,15 @@ engine=$build/bench/engine/quenmor_bench_engine
 xwatch=$build/bench/xwatch/quenmor_bench_xwatch
 floor_window=$build/bench/floor_window/quenmor_bench_floor_window
 quenmor=$build/quenmor
+ctl=$build/quenmor-ctl
+service=$build/quenmor-service
+first_sample=$build/bench/first_sample/quenmor_bench_first_sample
+roundtrip=$build/bench/bus_roundtrip/quenmor_bench_bus_roundtrip
 work=$(mktemp -d)
 samples=$work/samples
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+source "$here/../tests/support/private_bus.sh"
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; stop_private_bus; rm -rf "$work"' EXIT
 log() { echo "bench: $*" >&2; }
 
 # --- Start-up: exec to the first painted frame, the program against a bare Qt window.
@@ -113,6 +118,49 @@ for _ in $(seq 1 "$many_runs"); do
   done
 done
 
+# --- A script's say, to its first sample on the sink: quenmor-ctl with the service running, against
+# spd-say with speech-dispatcher running, and espeak-ng's own program. Then the bus round trip.
+bus_bench=0
+if [ -x "$ctl" ] && [ -x "$service" ] && [ -x "$first_sample" ] && [ -n "${QUENMOR_TEST_SINK:-}" ]; then
+  bus_bench=1
+  say_runs=$((runs * 2))
+  log "say to first sample, $say_runs runs each"
+  monitor=$QUENMOR_TEST_SINK.monitor
+  start_private_bus "$service" "$work/bus"
+  mkdir -p "$work/say"
+  # The service running: a first say starts it and warms it up.
+  (cd "$work/say" && "$ctl" say "Ready.") >/dev/null 2>&1
+  for _ in $(seq 1 "$say_runs"); do
+    (cd "$work/say" && "$first_sample" say.ctl "$monitor" -- "$ctl" say "Hello") >>"$samples" 2>/dev/null
+  done
+  if command -v speech-dispatcher >/dev/null && command -v spd-say >/dev/null; then
+    # speech-dispatcher running as well, with its espeak-ng module loaded by a first line.
+    speech-dispatcher --spawn --timeout 0 >/dev/null 2>&1
+    spd-say --wait "Ready." >/dev/null 2>&1
+    for _ in $(seq 1 "$say_runs"); do
+      "$first_sample" say.spd "$monitor" -- spd-say --wait "Hello" >>"$samples" 2>/dev/null
+    done
+    spd_pid=$(cat "${XDG_RUNTIME_DIR:-/tmp}/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null)
+    [ -n "$spd_pid" ] && kill "$spd_pid" 2>/dev/null
+  fi
+  if command -v espeak-ng >/dev/null; then
+    for _ in $(seq 1 "$say_runs"); do
+      "$first_sample" say.espeak "$monitor" -- espeak-ng "Hello" >>"$samples" 2>/dev/null
+    done
+  fi
+  if [ -x "$roundtrip" ]; then
+    log "bus round trip"
+    (cd "$work/say" && "$roundtrip" 500) >>"$samples" 2>/dev/null
+    for _ in $(seq 1 "$runs"); do
+      start_ns=$(date +%s%N)
+      gdbus call --session --dest io.github.quenmor.Quenmor --object-path /io/github/quenmor/Characters \
+        --method org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+      echo "bus.gdbus_us $((($(date +%s%N) - start_ns) / 1000))" >>"$samples"
+    done
+  fi
+  stop_private_bus
+fi
+
 # --- The table.
 med() { values "$1" "$samples" | stats | awk '{ print $1 }'; }
 spread() { values "$1" "$samples" | stats | awk -v f="${2:-%.1f}" '{ printf f "–" f, $3, $4 }'; }
@@ -163,6 +211,14 @@ for count in 1 10 50; do
   line "many: $count animating, % of a core" "$c %" "$c1 % for one" "$(ratio "$c" "$c1")×" "$goal_c" "$(spread cpu_percent.$count %.2f) %" "$vc"
   line "many: $count animating, RSS" "$(ratio "$m" 1048576) MiB" "$(ratio "$m1" 1048576) MiB for one" "$(ratio "$m" "$m1")×" "$goal_m" "" "$vm"
 done
+if [ "$bus_bench" = 1 ]; then
+  c=$(med say.ctl); p=$(med say.spd); e=$(med say.espeak)
+  line "script say: quenmor-ctl → first sample" "$c ms" "$p ms spd-say" "$(ratio "$c" "$p")×" "≤ 1.00×" "$(spread say.ctl) ms" "$(verdict "$(ratio "$c" "$p")" 1)"
+  line "script say: … against espeak-ng alone" "$c ms" "$e ms espeak-ng" "$(ratio "$c" "$e")×" "≤ 1.50×" "$(spread say.espeak) ms" "$(verdict "$(ratio "$c" "$e")" 1.5)"
+  g=$(med bus.get_us); q=$(med bus.ping_us); d=$(med bus.gdbus_us)
+  line "bus: property read round trip" "$g µs" "$q µs Peer.Ping" "$(ratio "$g" "$q")×" "(reported)" "p95 $(p95 bus.get_us) µs" ""
+  line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"
+fi
 
 # --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
 listen=$build/bench/listen/quenmor_bench_listen
