@@ -40,6 +40,9 @@ class RemoteControl final : public service::CharacterControl, public service::Ch
 
   private:
     std::shared_ptr<RemoteCharacter> Loaded(const QString& id) const;
+    // Starts the service if need be and makes the proxy; throws ServiceUnreachable.
+    void Reach();
+    void WatchService();
     void RaiseCommand(const QString& character_id, const QString& name);
 
     QDBusConnection connection_;
