@@ -4,6 +4,8 @@
 # answers the command it put in Merlin's pop-up menu, and takes him away on Ctrl+C.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
+# Debian's own Python, whose bindings python3-gi installs (another python3 may come first on PATH).
+PYTHON=/usr/bin/python3
 examples=$(cd "$(dirname "$0")/../../docs/examples" && pwd)
 RATE=22050
 RECORDER=""
@@ -20,7 +22,7 @@ for command in true false; do
   recording="$E2E_WORK/$command.raw"
   start_recording "$recording"
   status=0
-  (cd "$E2E_WORK/cwd" && timeout 120 python3 "$examples/say_when_done.py" "$command") \
+  (cd "$E2E_WORK/cwd" && timeout 120 "$PYTHON" "$examples/say_when_done.py" "$command") \
     >"$E2E_WORK/say.log" 2>&1 || status=$?
   expected=0; [ "$command" = false ] && expected=1
   [ "$status" -eq "$expected" ] ||
@@ -30,7 +32,7 @@ for command in true false; do
 done
 
 # answer_menu_command.py: its command is in the menu, and choosing it makes Merlin answer.
-(cd "$E2E_WORK/cwd" && exec python3 -u "$examples/answer_menu_command.py") >"$E2E_WORK/answer.log" 2>&1 &
+(cd "$E2E_WORK/cwd" && exec "$PYTHON" -u "$examples/answer_menu_command.py") >"$E2E_WORK/answer.log" 2>&1 &
 ANSWERER=$!
 wait_for 60 grep -q ready "$E2E_WORK/answer.log" || fail "answer_menu_command.py never got ready: $(cat "$E2E_WORK/answer.log")"
 wait_for 60 window_id Merlin || fail "answer_menu_command.py: Merlin never appeared"

@@ -88,6 +88,14 @@ start_and_find_windows() {
   # The main window centres its frame once the window manager has put one round it; clicks
   # placed by its position wait for that.
   wait_for 60 frame_centred "$main" || echo "the main window's frame is not centred" >&2
+  # On the bus the character is drawn by the service, not by the window's program.
+  if [ "${E2E_BUS:-0}" = 1 ]; then
+    local service_pid
+    service_pid=$(private_bus_service_pid)
+    [ -n "$service_pid" ] || fail "--bus: no service runs on the private bus"
+    xdotool search --pid "$service_pid" --name '^Merlin$' >/dev/null 2>&1 ||
+      fail "--bus: the character window is not the service's"
+  fi
 }
 
 # The id of the visible top-level window whose title is exactly $1.
