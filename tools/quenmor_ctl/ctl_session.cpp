@@ -13,6 +13,8 @@ volatile std::sig_atomic_t g_interrupt = 0;
 
 // Only this client's own character is ever loaded by it, so one identifier does.
 constexpr char kCharacterId[] = "quenmor-ctl";
+// Show's `fast`: any non-zero value skips the showing animation.
+constexpr double kAtOnce = 1.0;
 // How often a wait looks at the interrupt flag, which a signal handler can only set.
 constexpr int kPollMs = 50;
 
@@ -56,9 +58,10 @@ Exit Session::Open(Appear appear) {
             character_->SetLanguageID(*options_.language);
         if (appear == Appear::Hidden)
             return Exit::Done;
-        // The steps queue behind the showing, so it need not be waited for; its failure would
-        // show as the next step's.
-        character_->Show(std::nullopt);
+        // The character appears at once: a script's line is heard without first waiting out the
+        // showing animation (well over a second). The steps queue behind the showing, so it need
+        // not be waited for; a failure of it would show as the next step's.
+        character_->Show(kAtOnce);
         return Exit::Done;
     } catch (const service::ServiceError& error) {
         return Report(error);
