@@ -21,7 +21,9 @@ QtAudioPlayer::Clock SteadyClock() {
 }  // namespace
 
 QtAudioPlayer::QtAudioPlayer(QObject* parent, Output output, Clock clock)
-    : QObject(parent), output_(output), clock_(clock ? std::move(clock) : SteadyClock()) {}
+    : QObject(parent), output_(output), clock_(clock ? std::move(clock) : SteadyClock()) {
+    connect(&feed_timer_, &QTimer::timeout, this, &QtAudioPlayer::Feed);
+}
 
 QtAudioPlayer::~QtAudioPlayer() {
     ReleaseSink();
@@ -51,13 +53,15 @@ void QtAudioPlayer::Start(const Utterance& utterance) {
 
     bytes_ = QByteArray(reinterpret_cast<const char*>(utterance.samples.data()),
                         static_cast<qsizetype>(utterance.samples.size() * sizeof(int16_t)));
-    buffer_ = std::make_unique<QBuffer>(&bytes_);
-    buffer_->open(QIODevice::ReadOnly);
+    written_ = 0;
     sink_ = std::make_unique<QAudioSink>(device, format);
     connect(sink_.get(), &QAudioSink::stateChanged, this, &QtAudioPlayer::OnStateChanged);
-    sink_->start(buffer_.get());
+    // The samples are written to the sink at once: handed a device to read instead, the sink
+    // would take its first piece only on its next tick, a period (20 ms) later.
+    input_ = sink_->start();
     // Without a server the sink fails at once with an open error and never changes state.
-    if (sink_->isNull() || sink_->error() != QAudio::NoError) {
+    if (!input_ || sink_->isNull() || sink_->error() != QAudio::NoError) {
+        input_ = nullptr;
         SwitchToClock(0);
         return;
     }
@@ -65,6 +69,29 @@ void QtAudioPlayer::Start(const Utterance& utterance) {
     device_ms_ = 0;
     device_moved_at_ms_ = device_read_at_ms_ = steady_since_ms_ = clock_();
     heard_ = false;
+    // What does not fit in the sink's buffer follows as it makes room: four times a buffer.
+    const int64_t buffer_ms =
+        format.durationForBytes(static_cast<qint32>(sink_->bufferSize())) / 1000;
+    feed_timer_.setInterval(static_cast<int>(std::clamp<int64_t>(buffer_ms / 4, 20, 500)));
+    Feed();
+}
+
+void QtAudioPlayer::Feed() {
+    if (!sink_ || !input_ || timing_ != Timing::Device) {
+        feed_timer_.stop();
+        return;
+    }
+    if (written_ < bytes_.size()) {
+        const qint64 taken = input_->write(bytes_.constData() + written_, bytes_.size() - written_);
+        if (taken > 0)
+            written_ += taken;
+    }
+    if (written_ < bytes_.size()) {
+        if (!feed_timer_.isActive())
+            feed_timer_.start();
+    } else {
+        feed_timer_.stop();
+    }
 }
 
 void QtAudioPlayer::Stop() {
@@ -142,12 +169,13 @@ void QtAudioPlayer::SwitchToClock(int64_t from_ms) const {
 }
 
 void QtAudioPlayer::ReleaseSink() const {
+    feed_timer_.stop();
+    input_ = nullptr;
     if (sink_) {
         sink_->disconnect(this);
         sink_->stop();
         sink_.reset();
     }
-    buffer_.reset();
 }
 
 void QtAudioPlayer::OnStateChanged(QAudio::State state) {

@@ -1,9 +1,10 @@
 // Audio output through Qt Multimedia's audio sink, with a silent clock when there is no device.
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
+#include <QTimer>
 #include <QtMultimedia/QAudio>
 #include <functional>
 #include <memory>
@@ -56,16 +57,20 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     // Continues the timeline on the clock from `from_ms` and lets the device go.
     void SwitchToClock(int64_t from_ms) const;
     void ReleaseSink() const;
+    // Hands the sink as much of the utterance as it has room for, and comes back for the rest.
+    void Feed();
     void OnStateChanged(QAudio::State state);
     void ReleaseWhenHeard();
 
     Output output_ = Output::DefaultDevice;
     Clock clock_;
     QByteArray bytes_;
+    qsizetype written_ = 0;  // bytes of `bytes_` handed to the sink
     // Mutable: reading the position is where a lost device shows first (its count starts over),
     // and the timeline must move to the clock right there.
-    mutable std::unique_ptr<QBuffer> buffer_;
     mutable std::unique_ptr<QAudioSink> sink_;
+    mutable QIODevice* input_ = nullptr;  // the sink's own device, written to; valid with sink_
+    mutable QTimer feed_timer_;
     mutable Timing timing_ = Timing::Stopped;
     mutable int64_t last_position_ms_ = 0;
     mutable int64_t clock_base_ms_ = 0;       // the clock's reading when clock timing began
