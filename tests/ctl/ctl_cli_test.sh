@@ -79,6 +79,24 @@ ctl 0 "" move 300 200
 cp "$(dirname "$QUENMOR_CTL")/characters/Merlin.acs" "$E2E_WORK/cwd/Local.acs"
 ctl 0 "" --character Local.acs animations
 
+# The bash completion: commands, options, languages, and after play the character's animations.
+completes() {
+  local expected=$1; shift
+  COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
+  _quenmor_ctl
+  printf '%s\n' "${COMPREPLY[@]}" | grep -qx -- "$expected" ||
+    fail "completing '$*' offers no '$expected' (${COMPREPLY[*]})"
+}
+PATH="$(dirname "$QUENMOR_CTL"):$PATH"
+source "$(dirname "$0")/../../packaging/quenmor-ctl.bash-completion"
+complete -p quenmor-ctl >/dev/null || fail "the completion file does not complete quenmor-ctl"
+completes say quenmor-ctl s
+completes run quenmor-ctl --keep r
+completes --language quenmor-ctl say --lan
+completes ru quenmor-ctl --language r
+(cd "$E2E_WORK/cwd" && completes Local.acs quenmor-ctl --character Lo)
+(cd "$E2E_WORK/cwd" && completes "$animation" quenmor-ctl play "${animation:0:2}")
+
 # run: several lines on one character; the first wrong line ends it with its status and line.
 printf 'say One.\n\n# a comment\nplay %s\nmove 200 300\nthink Two.\n' "$animation" |
   ctl 0 "" run
