@@ -30,7 +30,8 @@ install(CODE "
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/${QUENMOR_APP_ID}.service\")
 ")
 
-install(FILES ${QUENMOR_BUILD_CHARACTERS_DIR}/Merlin.acs
+install(FILES ${QUENMOR_BUILD_CHARACTERS_DIR}/Merlin.acs ${QUENMOR_BUILD_CHARACTERS_DIR}/Bramble.acs
+              ${QUENMOR_BUILD_CHARACTERS_DIR}/Sprocket.acs
         DESTINATION ${QUENMOR_DATA_SUBDIR}/characters)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)

@@ -2,11 +2,14 @@
 #include "character_builder.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/file/character_writer.h"
 #include "engine/file/parallel.h"
+#include "wizard_parts.h"
 
 namespace quenmor::characters {
 
@@ -28,6 +31,42 @@ QImage BlankPicture(QSize size, int scale) {
 void StartPainting(QPainter& painter, int scale) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
+}
+
+QImage PaintFigure(const Pose& pose, int scale, const Figure& figure) {
+    QImage image = BlankPicture(QSize(128, 128), scale);
+    QPainter p(&image);
+    StartPainting(p, scale);
+    p.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
+    p.translate(figure.grow_centre);
+    p.scale(pose.scale, pose.scale);
+    p.translate(-figure.grow_centre);
+    if (pose.scale > 0.6) {
+        figure.shadow(p, -pose.y);
+    }
+    p.save();
+    p.translate(figure.feet + QPointF(pose.x, pose.y));
+    p.rotate(pose.lean_deg);
+    p.scale(1.0 / std::sqrt(pose.squash), pose.squash);
+    p.translate(-figure.feet);
+    figure.body(p);
+    p.restore();
+    DrawFloatingProp(p, pose);
+    if (pose.sparkle > 0) {
+        DrawSparkles(p, figure.grow_centre, pose.sparkle);
+    }
+    p.end();
+    return image;
+}
+
+void DrawTurnedHead(QPainter& p, const Pose& pose, const QPointF& neck,
+                    const std::function<void()>& head) {
+    p.save();
+    p.translate(neck + QPointF(pose.head_dx, pose.head_dy));
+    p.rotate(pose.head_tilt_deg);
+    p.translate(-neck);
+    head();
+    p.restore();
 }
 
 engine::MouthOverlay CutMouth(const PoseRenderer& render, const Pose& pose, const QRect& place) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QPointF>
 #include <QRect>
 #include <functional>
 #include <vector>
@@ -22,6 +24,20 @@ using PoseRenderer = std::function<QImage(const Pose&, int scale)>;
 // pixels, antialiased.
 QImage BlankPicture(QSize size, int scale);
 void StartPainting(QPainter& painter, int scale);
+
+// The drawing every generated character shares around its own parts: the pose's opacity, its
+// growing and shrinking around `grow_centre` (Show, Hide), the shadow under its feet, the body
+// leaning, squashing and moving around `feet`, then the props floating beside it and sparkles.
+struct Figure {
+    QPointF grow_centre;
+    QPointF feet;
+    std::function<void(QPainter&, double height_px)> shadow;  // the figure `height_px` above it
+    std::function<void(QPainter&)> body;                      // in frame pixels, feet at `feet`
+};
+QImage PaintFigure(const Pose& pose, int scale, const Figure& figure);
+// Draws `head` moved and tilted by the pose around `neck`.
+void DrawTurnedHead(QPainter& p, const Pose& pose, const QPointF& neck,
+                    const std::function<void()>& head);
 
 // Adds one frame per sampled pose of every animation to `character` (pictures trimmed to their
 // visible part, placed by offset, at 1× and at kGeneratedScales) and the animations themselves,

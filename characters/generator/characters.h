@@ -7,6 +7,9 @@ namespace quenmor::characters {
 
 // The default character: Merlin the wizard.
 engine::CharacterData BuildMerlin();
+// Bramble the fox cub and Sprocket the tin robot, in the same animations as Merlin.
+engine::CharacterData BuildBramble();
+engine::CharacterData BuildSprocket();
 // A small character for tests: a few animations, all states, all mouths.
 engine::CharacterData BuildTestGuy();
 // The same small character with an empty list of animations (and so no states).

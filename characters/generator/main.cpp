@@ -54,13 +54,24 @@ int main(int argc, char** argv) {
         }
         const auto merlin = quenmor::characters::BuildMerlin();
         quenmor::engine::WriteCharacterFile(out.filePath(QStringLiteral("Merlin.acs")), merlin);
+        const auto bramble = quenmor::characters::BuildBramble();
+        quenmor::engine::WriteCharacterFile(out.filePath(QStringLiteral("Bramble.acs")), bramble);
+        const auto sprocket = quenmor::characters::BuildSprocket();
+        quenmor::engine::WriteCharacterFile(out.filePath(QStringLiteral("Sprocket.acs")), sprocket);
         quenmor::engine::WriteCharacterFile(out.filePath(QStringLiteral("TestGuy.acs")),
                                             quenmor::characters::BuildTestGuy());
         quenmor::engine::WriteCharacterFile(out.filePath(QStringLiteral("EmptyAnims.acs")),
                                             quenmor::characters::BuildEmptyAnims());
         const qsizetype sheet = args.indexOf(QStringLiteral("--sheet"));
         if (sheet > 0 && sheet + 1 < args.size()) {
-            WriteContactSheet(merlin, args.at(sheet + 1));
+            // One sheet per character: the path's name with the character's before its extension.
+            const QString path = args.at(sheet + 1);
+            for (const auto* character : {&merlin, &bramble, &sprocket}) {
+                QString named = path;
+                named.insert(named.lastIndexOf(QLatin1Char('.')),
+                             QLatin1Char('-') + character->name);
+                WriteContactSheet(*character, named);
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quenmor_make_characters: %s\n", error.what());

@@ -10,7 +10,9 @@ namespace {
 constexpr QPointF kFace(62, 50);
 constexpr double kFaceRadius = 14.5;
 
-void DrawEye(QPainter& p, const QPointF& centre, const Pose& pose) {
+}  // namespace
+
+void DrawEye(QPainter& p, const QPointF& centre, const Pose& pose, const QColor& lid) {
     const QPen line(kOutline, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (pose.eyes == Eyes::Happy) {
         QPainterPath arc(centre + QPointF(-3.4, 1.2));
@@ -42,11 +44,13 @@ void DrawEye(QPainter& p, const QPointF& centre, const Pose& pose) {
     p.drawEllipse(pupil + QPointF(-0.9, -1.1), 0.9, 0.9);
     // The upper lid comes down as the eye closes.
     if (open < 0.95) {
-        p.setBrush(kSkinShade);
+        p.setBrush(lid);
         p.drawRect(QRectF(centre.x() - rx, centre.y() - ry - 1, 2 * rx, ry * (1.0 - open) + 1));
     }
     p.restore();
 }
+
+namespace {
 
 void DrawBrow(QPainter& p, const QPointF& centre, double side, double brows) {
     // Raised brows lift; sad brows lift at the inner end and drop at the outer.
@@ -176,8 +180,8 @@ void DrawHead(QPainter& p, const Pose& pose) {
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawEllipse(QPointF(61, 53.6), 1.0, 0.8);
 
-    DrawEye(p, QPointF(56.3, 48.2), pose);
-    DrawEye(p, QPointF(67.7, 48.2), pose);
+    DrawEye(p, QPointF(56.3, 48.2), pose, kSkinShade);
+    DrawEye(p, QPointF(67.7, 48.2), pose, kSkinShade);
     DrawBrow(p, QPointF(57.8, 42.4), -1, pose.brows);
     DrawBrow(p, QPointF(66.2, 42.4), 1, pose.brows);
     DrawHat(p, pose);

@@ -143,52 +143,21 @@ void DrawShadow(QPainter& p, double height_px) {
 }  // namespace
 
 QImage DrawWizard(const Pose& pose, int scale) {
-    QImage image = BlankPicture(QSize(kFrameSide, kFrameSide), scale);
-    QPainter p(&image);
-    StartPainting(p, scale);
-    p.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
-
-    // Show and Hide grow and shrink the whole wizard around his middle.
-    p.translate(62, 80);
-    p.scale(pose.scale, pose.scale);
-    p.translate(-62, -80);
-
-    if (pose.scale > 0.6) {
-        DrawShadow(p, -pose.y);
-    }
-    p.save();
-    p.translate(kFeet + QPointF(pose.x, pose.y));
-    p.rotate(pose.lean_deg);
-    p.scale(1.0 / std::sqrt(pose.squash), pose.squash);
-    p.translate(-kFeet);
-
-    DrawFeet(p, pose.step);
-    DrawRobe(p, pose.robe_sway);
-
-    const Arm left = PlaceArm(kShoulderL, pose.arm_l_deg, pose.elbow_l_deg, -1);
-    const Arm right = PlaceArm(kShoulderR, pose.arm_r_deg, pose.elbow_r_deg, 1);
-
-    p.save();
-    p.translate(kNeck + QPointF(pose.head_dx, pose.head_dy));
-    p.rotate(pose.head_tilt_deg);
-    p.translate(-kNeck);
-    DrawHead(p, pose);
-    p.restore();
-
-    DrawSleeve(p, left);
-    DrawPropInHand(p, pose, left.hand);
-    DrawHand(p, left.hand);
-    DrawStaff(p, right.hand, pose.staff_deg, pose.glow);
-    DrawSleeve(p, right);
-    DrawHand(p, right.hand);
-    p.restore();
-
-    DrawFloatingProp(p, pose);
-    if (pose.sparkle > 0) {
-        DrawSparkles(p, QPointF(62, 80), pose.sparkle);
-    }
-    p.end();
-    return image;
+    return PaintFigure(
+        pose, scale,
+        Figure{QPointF(62, 80), kFeet, DrawShadow, [&pose](QPainter& p) {
+                   DrawFeet(p, pose.step);
+                   DrawRobe(p, pose.robe_sway);
+                   const Arm left = PlaceArm(kShoulderL, pose.arm_l_deg, pose.elbow_l_deg, -1);
+                   const Arm right = PlaceArm(kShoulderR, pose.arm_r_deg, pose.elbow_r_deg, 1);
+                   DrawTurnedHead(p, pose, kNeck, [&p, &pose] { DrawHead(p, pose); });
+                   DrawSleeve(p, left);
+                   DrawPropInHand(p, pose, left.hand);
+                   DrawHand(p, left.hand);
+                   DrawStaff(p, right.hand, pose.staff_deg, pose.glow);
+                   DrawSleeve(p, right);
+                   DrawHand(p, right.hand);
+               }});
 }
 
 }  // namespace quenmor::characters

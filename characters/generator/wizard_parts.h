@@ -20,7 +20,10 @@ void DrawSparkles(QPainter& p, const QPointF& centre, double amount);
 
 // Face, beard, mouth, eyes and hat, in head coordinates (the head at rest).
 void DrawHead(QPainter& p, const Pose& pose);
+// The mouth, centred at 62, 63.5 (translate the painter to put it elsewhere).
 void DrawMouth(QPainter& p, Mouth mouth);
+// A big round eye that blinks (its lid `lid`), looks about, or smiles shut (Eyes::Happy).
+void DrawEye(QPainter& p, const QPointF& centre, const Pose& pose, const QColor& lid);
 
 void DrawPropInHand(QPainter& p, const Pose& pose, const QPointF& hand);
 void DrawFloatingProp(QPainter& p, const Pose& pose);

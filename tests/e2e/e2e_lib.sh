@@ -145,5 +145,24 @@ click_twips() {
   xdotool mousemove --sync $((wx + x_twips / 15)) $((wy + y_twips / 15)) click 1
 }
 
+# The main window's controls as twips inside it: the Global frame (at 120,0), the Animation frame
+# (at 120,1080) and the Speak row.
+CONTROL_AGENT=($((120 + 1320 + 810)) $((240 + 175)))
+CONTROL_AG_NAME=($((120 + 1320 + 810)) $((600 + 175)))
+CONTROL_LOAD=($((120 + 3000 + 650)) $((240 + 175)))
+CONTROL_UNLOAD=($((120 + 4320 + 650)) $((240 + 175)))
+CONTROL_LIST=($((120 + 2160 + 1030)) $((1080 + 600 + 165)))
+CONTROL_ANIMATE=($((120 + 4320 + 650)) $((1080 + 600 + 175)))
+CONTROL_SPEAK_TEXT=(2305 3295)
+CONTROL_SPEAK=($((120 + 4320 + 650)) $((2520 + 600 + 175)))
+
+# Clicks a control of the main window ($main), and types a new text into a field of it.
+click_control() { click_twips "$main" "$1" "$2"; }
+set_control_text() {
+  click_control "$1" "$2"
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 20 "$3"
+}
+
 # Reads the root window's picture into a PNG.
 screenshot() { import -window root "$1"; }

@@ -68,6 +68,10 @@ stop_private_bus
 # The installed tool checks the installed character with the same reader.
 "$root/usr/bin/quenmor-character" check "$root/usr/share/quenmor/characters/Merlin.acs" \
   | grep -q '^name: Merlin$' || fail "quenmor-character does not accept the installed Merlin"
+for name in Bramble Sprocket; do
+  "$root/usr/bin/quenmor-character" check "$root/usr/share/quenmor/characters/$name.acs" \
+    | grep -q "^name: $name\$" || fail "the package has no $name beside Merlin"
+done
 
 QUENMOR="$root/usr/bin/quenmor"
 start_program

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <cstdlib>
+#include <string>
 
 #include "engine/file/character_file.h"
 
@@ -13,9 +15,18 @@ CharacterData LoadBuilt(const char* name) {
                              QString::fromLatin1(name));
 }
 
-TEST(GeneratedCharactersTest, MerlinHasEveryAnimationTheWindowOffers) {
-    const CharacterData merlin = LoadBuilt("Merlin.acs");
-    EXPECT_EQ(merlin.name, QStringLiteral("Merlin"));
+// Merlin, and the characters drawn in his animations with a look of their own.
+class OurCharactersTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    CharacterData Load() const { return LoadBuilt((std::string(GetParam()) + ".acs").c_str()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOfThem, OurCharactersTest,
+                         ::testing::Values("Merlin", "Bramble", "Sprocket"));
+
+TEST_P(OurCharactersTest, HasEveryAnimationTheWindowOffers) {
+    const CharacterData merlin = Load();
+    EXPECT_EQ(merlin.name, QString::fromLatin1(GetParam()));
     EXPECT_EQ(merlin.frame_size, QSize(128, 128));
     EXPECT_GE(merlin.animations.size(), 24u);
     EXPECT_EQ(merlin.animations.front().name, QStringLiteral("RestPose"));
@@ -33,8 +44,8 @@ TEST(GeneratedCharactersTest, MerlinHasEveryAnimationTheWindowOffers) {
     }
 }
 
-TEST(GeneratedCharactersTest, EveryMerlinAnimationMoves) {
-    const CharacterData merlin = LoadBuilt("Merlin.acs");
+TEST_P(OurCharactersTest, EveryAnimationMoves) {
+    const CharacterData merlin = Load();
     for (const Animation& animation : merlin.animations) {
         const Frame& first = merlin.frames[static_cast<size_t>(animation.frames.front())];
         bool moves = false;
@@ -46,8 +57,8 @@ TEST(GeneratedCharactersTest, EveryMerlinAnimationMoves) {
     }
 }
 
-TEST(GeneratedCharactersTest, MerlinHasStatesAndNineMouths) {
-    const CharacterData merlin = LoadBuilt("Merlin.acs");
+TEST_P(OurCharactersTest, HasStatesAndNineMouths) {
+    const CharacterData merlin = Load();
     const StateAnimations& states = merlin.states;
     for (const auto& state : {states.showing, states.hiding, states.speaking, states.moving_left,
                               states.moving_right, states.moving_up, states.moving_down}) {
@@ -61,6 +72,39 @@ TEST(GeneratedCharactersTest, MerlinHasStatesAndNineMouths) {
         distinct.insert(mouth.image.cacheKey());
     }
     EXPECT_EQ(distinct.size(), kMouthShapeCount) << "every mouth shape is its own picture";
+}
+
+TEST_P(OurCharactersTest, CarriesEveryPictureAt2x) {
+    const CharacterData character = Load();
+    ASSERT_EQ(character.picture_scales, std::vector<int>{2});
+    for (const Frame& frame : character.frames) {
+        ASSERT_EQ(frame.scaled.size(), 1u);
+        EXPECT_EQ(frame.scaled[0].size(), frame.image.size() * 2);
+    }
+    for (const MouthOverlay& mouth : character.mouths) {
+        ASSERT_EQ(mouth.scaled.size(), 1u);
+        EXPECT_EQ(mouth.scaled[0].size(), mouth.image.size() * 2);
+    }
+    // Drawn from the same paths: the 2x picture halved is nearly the 1x one.
+    const Frame& rest = character.frames[0];
+    const QImage halved =
+        rest.scaled[0].scaled(rest.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int64_t difference = 0;
+    for (int y = 0; y < halved.height(); ++y) {
+        for (int x = 0; x < halved.width(); ++x) {
+            difference += std::abs(qAlpha(halved.pixel(x, y)) - qAlpha(rest.image.pixel(x, y)));
+        }
+    }
+    EXPECT_LT(difference / (halved.width() * halved.height()), 8);
+}
+
+TEST(GeneratedCharactersTest, TheThreeLookDifferent) {
+    const QImage merlin = LoadBuilt("Merlin.acs").frames[0].image;
+    const QImage bramble = LoadBuilt("Bramble.acs").frames[0].image;
+    const QImage sprocket = LoadBuilt("Sprocket.acs").frames[0].image;
+    EXPECT_NE(merlin, bramble);
+    EXPECT_NE(merlin, sprocket);
+    EXPECT_NE(bramble, sprocket);
 }
 
 TEST(GeneratedCharactersTest, TheTestCharactersLoad) {
