@@ -121,6 +121,17 @@ void BalloonWindow::PlaceBy(const QRect& character, QPoint mouth) {
         Render();
 }
 
+void BalloonWindow::PlaceWithoutWindowManager() {
+    if (windowFlags() & Qt::BypassWindowManagerHint)
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setWindowFlags(windowFlags() | Qt::BypassWindowManagerHint);  // hides it
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
 void BalloonWindow::SetCompositing(Compositing compositing) {
     if (compositing == compositing_)
         return;

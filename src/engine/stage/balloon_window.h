@@ -30,6 +30,9 @@ class BalloonWindow final : public QWidget {
     // beside it; never off the screen.
     void PlaceBy(const QRect& character, QPoint mouth);
     void SetCompositing(Compositing compositing);
+    // On a desktop whose window manager leaves windows where it puts them, the balloon places
+    // itself, out of the window manager's hands (an override-redirect window).
+    void PlaceWithoutWindowManager();
 
     // The X property that holds the text the balloon shows, for desktop tools (`xprop -spy`).
     static constexpr const char* kTextProperty = "QUENMOR_BALLOON_TEXT";

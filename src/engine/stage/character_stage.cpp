@@ -14,6 +14,8 @@ CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
       menu_(std::make_unique<PopupMenu>(window_)) {
     // Wherever the character really goes, whoever moves him, his balloon goes along.
     window_->on_moved = [this](QPoint top_left) {
+        if (window_->places_refused() && balloon_)
+            balloon_->PlaceWithoutWindowManager();
         PlaceBalloon();
         if (on_moved)
             on_moved(top_left);

@@ -15,6 +15,9 @@ namespace {
 // How often the pointer's button is looked at while the window manager drags the character.
 constexpr int kDragWatchMs = 50;
 
+// How long the window system has to move a window before its real place is asked of it.
+constexpr int kPlaceAnswerMs = 300;
+
 void SayPlacesAreRefused(QPoint asked, QPoint kept) {
     static bool said = false;
     if (said)
@@ -37,6 +40,9 @@ CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWid
     MakeCharacterWindow(*this);
     setWindowTitle(data_->name);
     resize(display_size_);
+    check_place_.setSingleShot(true);
+    check_place_.setInterval(kPlaceAnswerMs);
+    connect(&check_place_, &QTimer::timeout, this, [this] { CheckPlace(); });
     drag_watch_.setInterval(kDragWatchMs);
     connect(&drag_watch_, &QTimer::timeout, this, [this] {
         const std::optional<bool> held = LeftButtonHeld();
@@ -69,11 +75,32 @@ void CharacterWindow::SetDisplaySize(QSize size) {
 }
 
 void CharacterWindow::SetPlace(QPoint top_left) {
-    if (top_left == pos())
+    if (top_left == place())
         return;
-    if (isVisible() && drag_ == Drag::None)
-        asked_ = AskedPlace{pos(), top_left};
-    move(top_left);
+    // Qt moves a window by its frame; a frameless one may still be framed by the window manager.
+    move(top_left + pos() - geometry().topLeft());
+    // Some window managers (weston's for XWayland) leave a window where it is without a word,
+    // and Qt then takes the place asked for as given: once the window system has had time to
+    // answer, the real place is asked of it.
+    if (isVisible() && drag_ == Drag::None && !places_refused_)
+        check_place_.start();
+}
+
+QPoint CharacterWindow::place() const {
+    if (places_refused_ && isVisible()) {
+        if (const std::optional<QPoint> real = PlaceOnScreen(*this))
+            return *real;
+    }
+    return geometry().topLeft();
+}
+
+void CharacterWindow::CheckPlace() {
+    const std::optional<QPoint> real = PlaceOnScreen(*this);
+    if (!isVisible() || !real || *real == geometry().topLeft())
+        return;
+    places_refused_ = true;
+    SayPlacesAreRefused(geometry().topLeft(), *real);
+    TellMoved();
 }
 
 void CharacterWindow::SetCompositing(Compositing compositing) {
@@ -124,7 +151,6 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
     if (on_pressed)
         on_pressed(at, event->button());
     if (event->button() == Qt::LeftButton) {
-        asked_.reset();
         dragged_ = false;
         // The window manager's own move follows the pointer on every desktop, a Wayland
         // compositor's included; only without one does the program move the window itself.
@@ -133,7 +159,7 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
             drag_watch_.start();
         } else {
             drag_ = Drag::Own;
-            drag_offset_ = at - pos();
+            drag_offset_ = at - place();
         }
     } else if (event->button() == Qt::RightButton) {
         if (on_context_menu)
@@ -148,7 +174,7 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
 void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ != Drag::Own || !(event->buttons() & Qt::LeftButton))
         return;
-    move(event->globalPosition().toPoint() - drag_offset_);
+    SetPlace(event->globalPosition().toPoint() - drag_offset_);
     event->accept();
 }
 
@@ -166,25 +192,20 @@ void CharacterWindow::EndDrag() {
         return;
     drag_ = Drag::None;
     if (dragged_ && on_drag_finished)
-        on_drag_finished(pos());
+        on_drag_finished(place());
     dragged_ = false;
 }
 
 void CharacterWindow::moveEvent(QMoveEvent* event) {
-    if (asked_ && pos() != asked_->to) {
-        // Qt takes a place asked for as given until the window system answers; an answer that
-        // leaves the window where it was is a refusal.
-        if (pos() == asked_->from) {
-            places_refused_ = true;
-            SayPlacesAreRefused(asked_->to, pos());
-        }
-        asked_.reset();
-    }
     if (drag_ != Drag::None)
         dragged_ = true;
-    if (on_moved)
-        on_moved(pos());
+    TellMoved();
     QWidget::moveEvent(event);
+}
+
+void CharacterWindow::TellMoved() {
+    if (on_moved)
+        on_moved(place());
 }
 
 }  // namespace quenmor::engine

@@ -36,8 +36,8 @@ class CharacterWindow final : public QWidget {
     void SetPlace(QPoint top_left);
     // Where the window is: the top-left corner as the window system last reported it, whoever
     // moved it (this program, the user's drag, the window manager); while hidden, where it will
-    // show.
-    QPoint place() const { return pos(); }
+    // show. On a desktop that leaves windows where it puts them, as asked of the window system.
+    QPoint place() const;
     // Without a compositing manager the window is cut to the frame's shape instead of blended.
     void SetCompositing(Compositing compositing);
     // The picture now shown, at the display size in the screen's pixels (its device pixel ratio
@@ -46,8 +46,8 @@ class CharacterWindow final : public QWidget {
     // The outline of the picture now shown, in the window's units: the part of the window that
     // takes the mouse, and without a compositing manager all of it that shows.
     const QRegion& shape() const { return shape_; }
-    // Whether the window system has been seen to leave the window where it was when this program
-    // asked for another place.
+    // Whether the window system has been seen to leave the window elsewhere than this program
+    // asked.
     bool places_refused() const { return places_refused_; }
 
     // The window moved, whoever moved it; at its new place.
@@ -74,7 +74,8 @@ class CharacterWindow final : public QWidget {
 
     void Recompose();
     void SetShape(const QRegion& shape);
-    void WatchWindowManagerDrag();
+    void CheckPlace();
+    void TellMoved();
     void EndDrag();
 
     std::shared_ptr<const CharacterData> data_;
@@ -91,13 +92,8 @@ class CharacterWindow final : public QWidget {
     // While the window manager drags the window it holds the pointer, and the button's release
     // may never reach this program: the button is watched until it is up.
     QTimer drag_watch_;
-    // The last place asked for while shown, and where the window was then, until the window
-    // system answers.
-    struct AskedPlace {
-        QPoint from;
-        QPoint to;
-    };
-    std::optional<AskedPlace> asked_;
+    // Started by a place asked for while shown, to see whether the window got there.
+    QTimer check_place_;
     bool places_refused_ = false;
 };
 

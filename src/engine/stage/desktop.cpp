@@ -6,6 +6,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QRegion>
 #include <QWidget>
 
@@ -134,6 +135,23 @@ void SetInputShape(QWidget& window, const QRegion& shape) {
                          XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window.winId()), 0,
                          0, static_cast<uint32_t>(rectangles.size()), rectangles.data());
     xcb_flush(connection);
+}
+
+std::optional<QPoint> PlaceOnScreen(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window.internalWinId())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, RootWindow(connection), 0, 0),
+            nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    return QPoint(static_cast<int>(std::lround(reply->dst_x / ratio)),
+                  static_cast<int>(std::lround(reply->dst_y / ratio)));
 }
 
 std::optional<bool> LeftButtonHeld() {

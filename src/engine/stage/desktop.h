@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QPoint;
 class QRegion;
 class QString;
 class QWidget;
@@ -26,6 +27,10 @@ void MakeCharacterWindow(QWidget& window);
 // whatever is below, with or without a compositing manager (the X Shape extension's input shape).
 // Nothing happens off X11.
 void SetInputShape(QWidget& window, const QRegion& shape);
+
+// Where the top-left corner of `window` is on the screen, in its units, as the X server has it
+// now (a round trip); nothing off X11.
+std::optional<QPoint> PlaceOnScreen(const QWidget& window);
 
 // Whether the pointer's left button is held down now, as the X server has it; nothing off X11.
 std::optional<bool> LeftButtonHeld();
