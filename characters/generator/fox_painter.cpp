@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "character_builder.h"
@@ -35,7 +36,8 @@ QPointF Along(const QPointF& from, double deg, double length, double side) {
 void DrawTail(QPainter& p, double tail_deg, double wag, double fluff) {
     p.save();
     p.translate(76, 112);
-    p.rotate(tail_deg * 1.5 - 9 + wag * 5);
+    // The staff's big swings of the shared animations become a tail that stays in the frame.
+    p.rotate(std::clamp(tail_deg * 1.5 - 9, -20.0, 24.0) + wag * 5);
     QPainterPath tail(QPointF(-4, 4));
     tail.cubicTo(QPointF(14, 6), QPointF(30, -6), QPointF(28, -30));
     tail.cubicTo(QPointF(27, -44), QPointF(16, -50 - 3 * fluff), QPointF(10, -44));
