@@ -35,7 +35,9 @@ case "$desktop" in
   # mutter needs a session bus; it gets its own, and the program below still sees none.
   mutter) HOME="$state" dbus-run-session -- mutter --x11 --replace --sm-disable >"$state/wm.log" 2>&1 &
     pids+=($!) ;;
-  xfwm4) HOME="$state" xfwm4 --compositor=on --sm-client-disable >"$state/wm.log" 2>&1 & pids+=($!) ;;
+  # xfwm4 keeps its settings in xfconf, on a session bus: it gets its own too.
+  xfwm4) HOME="$state" dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$state/wm.log" 2>&1 &
+    pids+=($!) ;;
   none) ;;
   *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, none)" >&2; exit 2 ;;
 esac
