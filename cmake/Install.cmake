@@ -44,7 +44,7 @@ install(FILES ${packaging}/${QUENMOR_APP_ID}.metainfo.xml
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed_dir ${CMAKE_BINARY_DIR}/packaging)
 set(compressed_files)
-foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 changelog.Debian)
+foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 quenmor-service.1 changelog.Debian)
   set(output ${compressed_dir}/${source}.gz)
   add_custom_command(
     OUTPUT ${output}
@@ -56,7 +56,8 @@ foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 changelog.Debian)
 endforeach()
 add_custom_target(quenmor_packaging_files ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/quenmor.1.gz ${compressed_dir}/quenmor-character.1.gz
-        ${compressed_dir}/quenmor-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        ${compressed_dir}/quenmor-ctl.1.gz ${compressed_dir}/quenmor-service.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_dir}/changelog.Debian.gz ${packaging}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

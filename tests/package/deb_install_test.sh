@@ -47,7 +47,8 @@ zcat "$root/usr/share/man/man1/quenmor.1.gz" | grep -q '^\.TH QUENMOR 1' || fail
 # The session service, its activation file, and quenmor-ctl with its manual page and completion.
 for file in usr/bin/quenmor-service usr/bin/quenmor-ctl \
   usr/share/dbus-1/services/io.github.quenmor.Quenmor.service \
-  usr/share/man/man1/quenmor-ctl.1.gz usr/share/bash-completion/completions/quenmor-ctl \
+  usr/share/man/man1/quenmor-ctl.1.gz usr/share/man/man1/quenmor-service.1.gz \
+  usr/share/bash-completion/completions/quenmor-ctl \
   usr/share/doc/quenmor/automation.md; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
