@@ -14,6 +14,8 @@ namespace {
 
 // How often the pointer's button is looked at while the window manager drags the character.
 constexpr int kDragWatchMs = 50;
+// How long the window stands still after the button is let go before its drag counts as ended.
+constexpr int kDragSettleMs = 400;
 
 // How long the window system has to move a window before its real place is asked of it.
 constexpr int kPlaceAnswerMs = 300;
@@ -44,10 +46,17 @@ CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWid
     check_place_.setInterval(kPlaceAnswerMs);
     connect(&check_place_, &QTimer::timeout, this, [this] { CheckPlace(); });
     drag_watch_.setInterval(kDragWatchMs);
+    drag_settle_.setSingleShot(true);
+    drag_settle_.setInterval(kDragSettleMs);
+    connect(&drag_settle_, &QTimer::timeout, this, [this] { EndDrag(); });
     connect(&drag_watch_, &QTimer::timeout, this, [this] {
         const std::optional<bool> held = LeftButtonHeld();
-        if (!held.value_or(QGuiApplication::mouseButtons() & Qt::LeftButton))
-            EndDrag();
+        if (!held.value_or(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            // The window manager's last move may still be on its way: the drag ends once the
+            // window has stood still a moment.
+            drag_watch_.stop();
+            drag_settle_.start();
+        }
     });
     Recompose();
 }
@@ -179,7 +188,10 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    // Qt may hand on a release from before the window manager took the pointer; the window
+    // manager's drag ends when the button is really up.
+    if (event->button() == Qt::LeftButton &&
+        (drag_ != Drag::WindowManager || !LeftButtonHeld().value_or(false)))
         EndDrag();
     if (event->button() == Qt::MiddleButton && on_middle_button)
         on_middle_button(Press::Up);
@@ -188,8 +200,13 @@ void CharacterWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void CharacterWindow::EndDrag() {
     drag_watch_.stop();
+    drag_settle_.stop();
     if (drag_ == Drag::None)
         return;
+    // A button let go before the window manager took the pointer would leave it starting a move
+    // with no button held, the window then following the pointer: call that move off.
+    if (drag_ == Drag::WindowManager && !dragged_)
+        CancelWindowManagerMove(*this);
     drag_ = Drag::None;
     if (dragged_ && on_drag_finished)
         on_drag_finished(place());
@@ -199,6 +216,8 @@ void CharacterWindow::EndDrag() {
 void CharacterWindow::moveEvent(QMoveEvent* event) {
     if (drag_ != Drag::None)
         dragged_ = true;
+    if (drag_settle_.isActive())
+        drag_settle_.start();
     TellMoved();
     QWidget::moveEvent(event);
 }

@@ -92,6 +92,7 @@ class CharacterWindow final : public QWidget {
     // While the window manager drags the window it holds the pointer, and the button's release
     // may never reach this program: the button is watched until it is up.
     QTimer drag_watch_;
+    QTimer drag_settle_;
     // Started by a place asked for while shown, to see whether the window got there.
     QTimer check_place_;
     bool places_refused_ = false;

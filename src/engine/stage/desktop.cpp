@@ -154,6 +154,23 @@ std::optional<QPoint> PlaceOnScreen(const QWidget& window) {
                   static_cast<int>(std::lround(reply->dst_y / ratio)));
 }
 
+void CancelWindowManagerMove(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.winId());
+    event.type = Atom(connection, "_NET_WM_MOVERESIZE");
+    event.data.data32[2] = 11;  // _NET_WM_MOVERESIZE_CANCEL
+    event.data.data32[4] = 1;   // from a normal program
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
 std::optional<bool> LeftButtonHeld() {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
