@@ -21,19 +21,33 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// An audio output that notes when it is handed samples and has "played" them at once, so one
-// request ends right after its first sample is due.
+// An audio output that notes when samples reach it and has "played" them at once, so one request
+// ends right after its first sample is due. A stream's first samples reach it when the voice
+// appends them to the stream it reads from.
 class TimingPlayer final : public engine::AudioPlayer {
   public:
     void Start(const engine::Utterance& utterance) override {
         if (!utterance.samples.empty() && !started_at)
             started_at = Steady::now();
     }
-    void Stop() override {}
+    bool StartStream(std::shared_ptr<engine::SpeechStream> stream) override {
+        stream_ = std::move(stream);
+        return true;
+    }
+    void Stop() override { stream_.reset(); }
     int64_t position_ms() const override { return 1 << 30; }
-    bool finished() const override { return true; }
+    bool finished() const override { return !stream_ || stream_->finished(); }
+    // When the first samples reached this output, if they have.
+    std::optional<Steady::time_point> first_sample_at() {
+        if (stream_ && !started_at)
+            started_at = stream_->first_samples_at();
+        return started_at;
+    }
 
     std::optional<Steady::time_point> started_at;
+
+  private:
+    std::shared_ptr<engine::SpeechStream> stream_;
 };
 
 // Runs events until `done` says so or `limit_ms` passes.
@@ -80,7 +94,7 @@ void RunEngineSpeech(const QString& text, int runs) {
         const auto start = Steady::now();
         const service::RequestHandle request = merlin->Speak(text, std::nullopt);
         const bool heard =
-            RunEventsUntil([&player] { return player.started_at.has_value(); }, 10000);
+            RunEventsUntil([&player] { return player.first_sample_at().has_value(); }, 10000);
         RunEventsUntil(
             [&request] { return request->status() != service::Request::Status::Running; }, 10000);
         if (!heard) {

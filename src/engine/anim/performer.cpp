@@ -128,6 +128,7 @@ void Performer::StopActivity() {
     move_timer_.Stop();
     move_animation_.reset();
     speech_timer_.Stop();
+    speech_stream_.reset();
     ++speech_generation_;  // a voice still working for the stopped speech is ignored
     if (synthesis_context_)
         synthesis_context_.release()->deleteLater();

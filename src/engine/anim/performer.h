@@ -86,6 +86,9 @@ class Performer {
     void MoveStep();
     void RunSpeak(const SpeakJob& job);
     void StartUtterance(Utterance utterance, AudioPlayer* player);
+    // Speaks `job` through the voice's stream; false when the voice cannot stream.
+    bool StartStream(const SpeakJob& job, AudioPlayer* player);
+    void OnStream(AudioPlayer* player, bool live);
     void PollSpeech();
     void EndSpeech();
 
@@ -118,6 +121,8 @@ class Performer {
     BalloonKind speech_kind_ = BalloonKind::Speech;
     QString speech_text_;
     Utterance utterance_;
+    // The voice's growing utterance while it speaks one; the timeline is read from it afresh.
+    std::shared_ptr<SpeechStream> speech_stream_;
     AudioPlayer* speech_player_ = nullptr;
     std::unique_ptr<QObject> synthesis_context_;
     // A voice's answer may come while its context waits for deletion; it checks this first.

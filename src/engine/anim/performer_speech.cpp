@@ -20,15 +20,18 @@ void Performer::RunSpeak(const SpeakJob& job) {
     shown_length_ = -1;
     shown_mouth_.reset();
     const auto& speaking = data_.states.speaking;
-    if (job.kind == BalloonKind::Speech && speaking && *speaking >= 0 &&
-        *speaking < static_cast<int>(data_.animations.size()) &&
-        !data_.animations[*speaking].frames.empty()) {
-        speech_animation_ = speaking;
-        animator_.Play(
-            *speaking, [] { return true; }, nullptr);
-    }
+    const auto start_animation = [this, &job, &speaking] {
+        if (job.kind == BalloonKind::Speech && speaking && *speaking >= 0 &&
+            *speaking < static_cast<int>(data_.animations.size()) &&
+            !data_.animations[*speaking].frames.empty()) {
+            speech_animation_ = speaking;
+            animator_.Play(
+                *speaking, [] { return true; }, nullptr);
+        }
+    };
     AudioPlayer* player = voice_.player ? voice_.player : &silent_;
     if (job.sound) {
+        start_animation();
         StartUtterance(*job.sound, player);
         return;
     }
@@ -41,6 +44,12 @@ void Performer::RunSpeak(const SpeakJob& job) {
             ++speech_generation_;
             StartUtterance(ReadingPace(text), &silent_);
         });
+        // The voice starts before the speaking animation's first frame is drawn, so the two
+        // overlap.
+        const bool streaming = StartStream(job, player);
+        start_animation();
+        if (streaming)
+            return;
         voice_.synthesizer->Synthesize(
             job.text, job.language, synthesis_context_.get(),
             [this, alive = std::weak_ptr<bool>(alive_), generation, player,
@@ -57,7 +66,52 @@ void Performer::RunSpeak(const SpeakJob& job) {
             });
         return;
     }
+    start_animation();
     StartUtterance(ReadingPace(job.text), &silent_);
+}
+
+bool Performer::StartStream(const SpeakJob& job, AudioPlayer* player) {
+    std::shared_ptr<SpeechStream> stream = voice_.synthesizer->Stream(job.text, job.language);
+    if (!stream)
+        return false;
+    speech_stream_ = stream;
+    // The output takes the samples as they come; one that cannot gets the whole utterance.
+    const bool live = player != &silent_ && player->StartStream(stream);
+    if (live) {
+        speech_player_ = player;
+        utterance_ = stream->Timeline();
+    }
+    stream->WhenChanged(synthesis_context_.get(), [this, alive = std::weak_ptr<bool>(alive_),
+                                                   generation = speech_generation_, player, live] {
+        if (!alive.expired() && generation == speech_generation_ && speaking_)
+            OnStream(player, live);
+    });
+    return true;
+}
+
+void Performer::OnStream(AudioPlayer* player, bool live) {
+    if (!speech_stream_)
+        return;
+    const bool finished = speech_stream_->finished();
+    if (finished && speech_stream_->samples() == 0) {
+        // No voice could say it (none for the character's language): the words are read.
+        const QString text = speech_stream_->Timeline().text;
+        speech_stream_.reset();
+        if (live)
+            player->Stop();
+        StartUtterance(ReadingPace(text), &silent_);
+        return;
+    }
+    if (!live) {
+        if (finished) {
+            Utterance whole = speech_stream_->Whole();
+            speech_stream_.reset();
+            StartUtterance(std::move(whole), player);
+        }
+        return;
+    }
+    // The first arrival ends the wait for the voice; each one shows its words and mouth at once.
+    PollSpeech();
 }
 
 void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
@@ -71,11 +125,22 @@ void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
 }
 
 void Performer::PollSpeech() {
+    // A voice still speaking into its stream has marked only the words said so far.
+    const bool streaming = speech_stream_ && !speech_stream_->finished();
+    if (speech_stream_)
+        utterance_ = speech_stream_->Timeline();
     // Before the first of the sound is heard nothing of it shows, not even what goes with its
     // first moment.
     const int64_t position_ms = speech_player_->begun() ? speech_player_->position_ms() : -1;
     const QString& text = utterance_.text;
-    const int length = ShownTextLength(text, utterance_.words, position_ms);
+    int length = ShownTextLength(text, utterance_.words, position_ms);
+    if (streaming) {
+        // The rest of the text comes with the words still to be marked, not with the last so far.
+        const int marked = utterance_.words.empty() ? 0
+                                                    : utterance_.words.back().text_begin +
+                                                          utterance_.words.back().text_length;
+        length = std::min(length, marked);
+    }
     if (length != shown_length_ && length > 0) {
         shown_length_ = length;
         view_.ShowBalloon(speech_kind_, text.left(length));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/voice/speech_stream.h"
 #include "engine/voice/utterance.h"
 
 namespace quenmor::engine {
@@ -14,6 +16,14 @@ class AudioPlayer {
 
     // Starts playing from the beginning; a running utterance is stopped first.
     virtual void Start(const Utterance& utterance) = 0;
+    // Starts playing `stream` from its beginning, its samples as they arrive, its position at 0
+    // until the first of them; finished once the stream has ended and all of it has been heard.
+    // An output that cannot returns false (the default): the caller then waits for the whole
+    // utterance and Starts that.
+    virtual bool StartStream(std::shared_ptr<SpeechStream> stream) {
+        (void)stream;
+        return false;
+    }
     virtual void Stop() = 0;
     // Milliseconds heard so far of the current utterance (what the listener hears, not what was
     // handed to the device).

@@ -25,6 +25,7 @@ struct Collector {
     std::vector<WordMark> words;
     size_t max_samples = 0;
     const std::atomic<bool>* abort = nullptr;
+    SpeechStream* stream = nullptr;  // gets each chunk as it comes, when streaming
 };
 
 // Only the worker thread synthesises, so one pointer serves the callback.
@@ -35,6 +36,7 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
     if (collector == nullptr) {
         return 1;
     }
+    const size_t before = collector->samples.size();
     if (wav != nullptr && count > 0) {
         collector->samples.insert(collector->samples.end(), wav, wav + count);
     }
@@ -58,6 +60,12 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
         }
     }
     const bool too_long = collector->samples.size() > collector->max_samples;
+    if (collector->stream != nullptr) {
+        const size_t kept = std::min(collector->samples.size(), collector->max_samples);
+        collector->stream->Append(collector->samples.data() + std::min(before, kept),
+                                  kept - std::min(before, kept), collector->words,
+                                  collector->mouths.marks());
+    }
     return collector->abort->load() || too_long ? 1 : 0;
 }
 
@@ -107,9 +115,27 @@ void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery de
         if (stopping_) {
             return;
         }
-        queue_.push_back(Request{text, language_id, std::move(deliver)});
+        queue_.push_back(Request{text, language_id, std::move(deliver), nullptr});
     }
     wake_.notify_all();
+}
+
+void EspeakEngine::Enqueue(const QString& text, int32_t language_id,
+                           std::shared_ptr<SpeechStream> stream) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+        queue_.push_back(Request{text, language_id, {}, std::move(stream)});
+    }
+    wake_.notify_all();
+}
+
+int EspeakEngine::SampleRate() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return started_; });
+    return sample_rate_;
 }
 
 void EspeakEngine::Start() {
@@ -154,14 +180,19 @@ void EspeakEngine::Run() {
             request = std::move(queue_.front());
             queue_.pop_front();
         }
-        Utterance utterance = Speak(request.text, request.language_id);
+        Utterance utterance = Speak(request.text, request.language_id, request.stream.get());
+        if (request.stream) {
+            request.stream->Finish(utterance.words, utterance.mouths, utterance.duration_ms);
+        }
         {
             std::lock_guard lock(mutex_);
             if (stopping_) {
                 break;
             }
         }
-        request.deliver(std::move(utterance));
+        if (request.deliver) {
+            request.deliver(std::move(utterance));
+        }
     }
     if (sample_rate_ > 0) {
         espeak_Terminate();
@@ -187,7 +218,7 @@ bool EspeakEngine::SelectVoice(int32_t language_id) {
     return true;
 }
 
-Utterance EspeakEngine::Speak(const QString& text, int32_t language_id) {
+Utterance EspeakEngine::Speak(const QString& text, int32_t language_id, SpeechStream* stream) {
     Utterance utterance;
     utterance.text = text;
     utterance.sample_rate = sample_rate_ > 0 ? sample_rate_ : utterance.sample_rate;
@@ -200,6 +231,7 @@ Utterance EspeakEngine::Speak(const QString& text, int32_t language_id) {
     Collector collector(text);
     collector.max_samples = static_cast<size_t>(sample_rate_) * (kMaxDuration_ms / 1000);
     collector.abort = &abort_;
+    collector.stream = stream;
     g_collector = &collector;
     // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.
     const QByteArray utf8 = text.toUtf8();

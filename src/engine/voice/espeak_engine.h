@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "engine/voice/speech_stream.h"
 #include "engine/voice/utterance.h"
 
 namespace quenmor::engine {
@@ -40,6 +42,11 @@ class EspeakEngine {
     // result (an utterance without samples when there is no voice for the language). Requests
     // made after Shutdown are dropped.
     void Enqueue(const QString& text, int32_t language_id, Delivery deliver);
+    // Queues `text` to be spoken into `stream` as it is synthesised (it ends without samples when
+    // there is no voice for the language).
+    void Enqueue(const QString& text, int32_t language_id, std::shared_ptr<SpeechStream> stream);
+    // The rate of the samples, once the library has started (0 when it did not); waits for it.
+    int SampleRate();
     // Cuts the running synthesis short, drops the queue and joins the worker thread.
     void Shutdown();
 
@@ -48,12 +55,13 @@ class EspeakEngine {
         QString text;
         int32_t language_id = 0;
         Delivery deliver;
+        std::shared_ptr<SpeechStream> stream;
     };
 
     EspeakEngine();
     void Run();
     void Start();
-    Utterance Speak(const QString& text, int32_t language_id);
+    Utterance Speak(const QString& text, int32_t language_id, SpeechStream* stream);
     bool SelectVoice(int32_t language_id);
 
     std::mutex mutex_;

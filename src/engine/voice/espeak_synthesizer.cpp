@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "engine/voice/espeak_engine.h"
@@ -47,6 +48,13 @@ void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObjec
         // The relay lives on the caller's thread; it goes there once the signal is on its way.
         relay->deleteLater();
     });
+}
+
+std::shared_ptr<SpeechStream> EspeakSynthesizer::Stream(const QString& text, int32_t language) {
+    EspeakEngine& engine = EspeakEngine::Instance();
+    auto stream = std::make_shared<SpeechStream>(text, std::max(engine.SampleRate(), 1), 1);
+    engine.Enqueue(text, language, stream);
+    return stream;
 }
 
 }  // namespace quenmor::engine

@@ -24,6 +24,7 @@ class EspeakSynthesizer : public Synthesizer {
     // A language without a voice yields an utterance without samples, words or duration.
     void Synthesize(const QString& text, int32_t language, QObject* context,
                     std::function<void(Utterance)> done) override;
+    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) override;
 };
 
 }  // namespace quenmor::engine

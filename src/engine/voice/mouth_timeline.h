@@ -17,6 +17,8 @@ class MouthTimeline {
     MouthTimeline();
 
     void Add(int at_ms, MouthShape shape);
+    // The marks so far, before Finish.
+    const std::vector<MouthMark>& marks() const { return marks_; }
     // The marks so far, ending closed at `duration_ms`; no mark lies past it.
     std::vector<MouthMark> Finish(int duration_ms);
 

@@ -37,22 +37,72 @@ void QtAudioPlayer::Start(const Utterance& utterance) {
     last_position_ms_ = 0;
     SwitchToClock(0);
 
+    if (utterance.samples.empty()) {
+        return;
+    }
+    bytes_ = QByteArray(reinterpret_cast<const char*>(utterance.samples.data()),
+                        static_cast<qsizetype>(utterance.samples.size() * sizeof(int16_t)));
+    StartSink(utterance.sample_rate, utterance.channels);
+}
+
+bool QtAudioPlayer::StartStream(std::shared_ptr<SpeechStream> stream) {
+    Stop();
+    ++generation_;
+    stopped_ = false;
+    duration_ms_ = 0;
+    last_position_ms_ = 0;
+    timing_ = Timing::Stopped;  // at 0 until the first samples come
+    stream_ = std::move(stream);
+    stream_started_ = false;
+    bytes_.clear();
+    const int generation = generation_;
+    stream_->WhenChanged(this, [this, generation] {
+        if (generation == generation_)
+            OnStreamChanged();
+    });
+    return true;
+}
+
+void QtAudioPlayer::OnStreamChanged() {
+    if (!stream_ || stopped_) {
+        return;
+    }
+    duration_ms_ = std::max<int64_t>(stream_->Timeline().duration_ms, 0);
+    // The samples that came since the last call join those for the sink.
+    const size_t have = static_cast<size_t>(bytes_.size()) / sizeof(int16_t);
+    const size_t more = stream_->samples() - std::min(stream_->samples(), have);
+    if (more > 0) {
+        bytes_.resize(static_cast<qsizetype>((have + more) * sizeof(int16_t)));
+        stream_->Read(have, reinterpret_cast<int16_t*>(bytes_.data()) + have, more);
+    }
+    if (stream_started_) {
+        Feed();
+        return;
+    }
+    if (bytes_.isEmpty() && !stream_->finished()) {
+        return;
+    }
+    stream_started_ = true;
+    SwitchToClock(0);  // the sound starts now, on the device or else on the clock
+    if (!bytes_.isEmpty()) {
+        StartSink(stream_->sample_rate(), stream_->channels());
+    }
+}
+
+void QtAudioPlayer::StartSink(int sample_rate, int channels) {
     const QAudioDevice device =
         output_ == Output::DefaultDevice ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
-    if (device.isNull() || utterance.samples.empty() || utterance.channels <= 0 ||
-        utterance.sample_rate <= 0) {
+    if (device.isNull() || channels <= 0 || sample_rate <= 0) {
         return;
     }
     QAudioFormat format;
-    format.setSampleRate(utterance.sample_rate);
-    format.setChannelCount(utterance.channels);
+    format.setSampleRate(sample_rate);
+    format.setChannelCount(channels);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) {
         return;
     }
 
-    bytes_ = QByteArray(reinterpret_cast<const char*>(utterance.samples.data()),
-                        static_cast<qsizetype>(utterance.samples.size() * sizeof(int16_t)));
     written_ = 0;
     sink_ = std::make_unique<QAudioSink>(device, format);
     connect(sink_.get(), &QAudioSink::stateChanged, this, &QtAudioPlayer::OnStateChanged);
@@ -99,6 +149,7 @@ void QtAudioPlayer::Stop() {
     stopped_ = true;
     timing_ = Timing::Stopped;
     ReleaseSink();
+    stream_.reset();
 }
 
 int64_t QtAudioPlayer::position_ms() const {
@@ -114,10 +165,19 @@ int64_t QtAudioPlayer::position_ms() const {
 }
 
 bool QtAudioPlayer::finished() const {
-    return stopped_ || position_ms() >= duration_ms_;
+    if (stopped_) {
+        return true;
+    }
+    if (stream_ && (!stream_started_ || !stream_->finished())) {
+        return false;  // more may come
+    }
+    return position_ms() >= duration_ms_;
 }
 
 bool QtAudioPlayer::begun() const {
+    if (stream_ && !stream_started_) {
+        return false;  // no samples yet
+    }
     position_ms();  // reads the device's count
     return timing_ != Timing::Device || heard_;
 }

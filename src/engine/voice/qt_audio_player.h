@@ -43,6 +43,7 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     ~QtAudioPlayer() override;
 
     void Start(const Utterance& utterance) override;
+    bool StartStream(std::shared_ptr<SpeechStream> stream) override;
     void Stop() override;
     // Never goes backwards within one utterance.
     int64_t position_ms() const override;
@@ -52,6 +53,10 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     Timing timing() const { return timing_; }
 
   private:
+    // Starts the device on bytes_ (samples at `sample_rate`), or leaves the clock running.
+    void StartSink(int sample_rate, int channels);
+    // New samples of the stream join bytes_; its first ones start the sound.
+    void OnStreamChanged();
     int64_t DevicePosition_ms() const;
     int64_t ClockPosition_ms() const;
     // Continues the timeline on the clock from `from_ms` and lets the device go.
@@ -65,6 +70,8 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     Output output_ = Output::DefaultDevice;
     Clock clock_;
     QByteArray bytes_;
+    std::shared_ptr<SpeechStream> stream_;  // while playing one
+    bool stream_started_ = false;           // its first samples have come
     qsizetype written_ = 0;  // bytes of `bytes_` handed to the sink
     // Mutable: reading the position is where a lost device shows first (its count starts over),
     // and the timeline must move to the clock right there.

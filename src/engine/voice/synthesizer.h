@@ -5,7 +5,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "engine/voice/speech_stream.h"
 #include "engine/voice/utterance.h"
 
 namespace quenmor::engine {
@@ -21,6 +23,14 @@ class Synthesizer {
     // `context` is gone by then.
     virtual void Synthesize(const QString& text, int32_t language, QObject* context,
                             std::function<void(Utterance)> done) = 0;
+    // Synthesises as Synthesize does, but hands the utterance over as it grows: returns at once
+    // the stream its samples and timeline arrive in, made on the caller's thread. Null when this
+    // voice cannot stream (the default); then Synthesize serves.
+    virtual std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) {
+        (void)text;
+        (void)language;
+        return nullptr;
+    }
 };
 
 }  // namespace quenmor::engine
