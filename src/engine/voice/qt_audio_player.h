@@ -72,7 +72,7 @@ class QtAudioPlayer : public QObject, public AudioPlayer {
     QByteArray bytes_;
     std::shared_ptr<SpeechStream> stream_;  // while playing one
     bool stream_started_ = false;           // its first samples have come
-    qsizetype written_ = 0;  // bytes of `bytes_` handed to the sink
+    qsizetype written_ = 0;                 // bytes of `bytes_` handed to the sink
     // Mutable: reading the position is where a lost device shows first (its count starts over),
     // and the timeline must move to the clock right there.
     mutable std::unique_ptr<QAudioSink> sink_;
