@@ -61,10 +61,17 @@ int64_t DecodedBytes(const engine::CharacterData& data) {
         counted.insert(image.cacheKey());
         bytes += image.sizeInBytes();
     };
-    for (const engine::Frame& frame : data.frames)
+    // Every scale the reader decoded counts, not only 1x.
+    for (const engine::Frame& frame : data.frames) {
         add(frame.image);
-    for (const engine::MouthOverlay& mouth : data.mouths)
+        for (const QImage& image : frame.scaled)
+            add(image);
+    }
+    for (const engine::MouthOverlay& mouth : data.mouths) {
         add(mouth.image);
+        for (const QImage& image : mouth.scaled)
+            add(image);
+    }
     return bytes;
 }
 
