@@ -104,6 +104,10 @@ service::RequestHandle RemoteCharacter::Hide(std::optional<double> fast) {
 
 service::RequestHandle RemoteCharacter::Speak(std::optional<QString> text,
                                               std::optional<QString> url) {
+    // On the bus an empty url means none at all; a sound file's name given empty is refused here,
+    // as the engine refuses it in-process, instead of speaking the text.
+    if (url && url->isEmpty())
+        throw service::ServiceError(QStringLiteral("no sound file was given"));
     return Track(
         Answer(proxy_->Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
 }
