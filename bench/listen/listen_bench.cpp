@@ -80,6 +80,15 @@ std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
     return results;
 }
 
+// The phrase's words as "frames:score-above-loop" each, for tuning the acceptance rule.
+std::string WordList(const SphinxDecoder::Scores& scores) {
+    std::string list;
+    for (const SphinxDecoder::Scores::Word& word : scores.words)
+        list += (list.empty() ? "" : " ") + std::to_string(word.frames) + ":" +
+                std::to_string(static_cast<long>(word.above_loop));
+    return list;
+}
+
 const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
@@ -195,7 +204,8 @@ int main(int argc, char** argv) {
             }
             if (dump)
                 std::fprintf(
-                    dump, "%d\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%.3f\n",
+                    dump,
+                    "%d\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%.3f\t%s\n",
                     size, Voices()[static_cast<std::size_t>(recording.voice)].name.c_str(),
                     std::to_string(
                         Voices()[static_cast<std::size_t>(recording.voice)].words_per_minute)
@@ -204,7 +214,8 @@ int main(int argc, char** argv) {
                     heard ? heard_name.c_str() : "-", result.hearing.margin, result.finish_cpu_s,
                     result.scores.best_phrase.toUtf8().constData(), result.scores.phrase_score,
                     result.scores.loop_score, result.scores.frames, result.scores.speech_frames,
-                    result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin);
+                    result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin,
+                    WordList(result.scores).c_str());
         }
         for (const Condition condition : kConditions) {
             const Tally& t = tallies[condition];

@@ -91,11 +91,11 @@ struct SearchBest {
     std::vector<Segment> segments;
 };
 
-// How far each word of the phrase scores per frame above the free loop over the same frames (the
-// loop's sounds counted by how much of them lies in the word); the lowest.
-double WorstWordMargin(const SearchBest& phrase, const SearchBest& loop) {
-    double worst = 0.0;
-    bool any = false;
+// How far each word of the phrase scores above the free loop over the same frames (the loop's
+// sounds counted by how much of them lies in the word).
+std::vector<SphinxDecoder::Scores::Word> WordsAboveLoop(const SearchBest& phrase,
+                                                        const SearchBest& loop) {
+    std::vector<SphinxDecoder::Scores::Word> words;
     for (const auto& word : phrase.segments) {
         if (!word.word)
             continue;
@@ -106,9 +106,17 @@ double WorstWordMargin(const SearchBest& phrase, const SearchBest& loop) {
             if (overlap > 0)
                 loop_score += sound.acoustic * overlap / (sound.last - sound.first + 1);
         }
-        const double margin = (word.acoustic - loop_score) / (word.last - word.first + 1);
-        worst = any ? std::min(worst, margin) : margin;
-        any = true;
+        words.push_back({word.last - word.first + 1, word.acoustic - loop_score});
+    }
+    return words;
+}
+
+// The lowest of the words' margins per frame.
+double WorstWordMargin(const std::vector<SphinxDecoder::Scores::Word>& words) {
+    double worst = 0.0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const double margin = words[i].above_loop / words[i].frames;
+        worst = i == 0 ? margin : std::min(worst, margin);
     }
     return worst;
 }
@@ -315,13 +323,10 @@ Hearing SphinxDecoder::End() {
     in_utterance_ = false;
     const Search::Best phrase = phrases_search_->Finish();
     const Search::Best loop = sounds_search_->Finish();
-    scores_ = Scores{phrase.hypothesis,
-                     loop.hypothesis,
-                     phrase.score,
-                     loop.score,
-                     phrase.frames,
-                     phrase.word_frames,
-                     WorstWordMargin(phrase, loop)};
+    scores_ =
+        Scores{phrase.hypothesis, loop.hypothesis,    phrase.score, loop.score,
+               phrase.frames,     phrase.word_frames, 0.0,          WordsAboveLoop(phrase, loop)};
+    scores_.worst_word_margin = WorstWordMargin(scores_.words);
     if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;

@@ -84,6 +84,12 @@ class SphinxDecoder {
         int frames = 0;
         int speech_frames = 0;  // frames of the phrase's words, without the quiet around them
         double worst_word_margin = 0.0;
+        // Each word of the phrase: its frames, and its score less the loop's over those frames.
+        struct Word {
+            int frames = 0;
+            double above_loop = 0.0;
+        };
+        std::vector<Word> words;
     };
     const Scores& last_scores() const { return scores_; }
 
