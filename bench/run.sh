@@ -94,7 +94,8 @@ for p in $sleeper $still $idling; do
 done >>"$samples"
 echo "mem.ours $(rss_bytes "$idling")" >>"$samples"
 echo "mem.bare $(rss_bytes "$bare")" >>"$samples"
-"$engine" decoded 2>/dev/null | sed 's/^decoded/mem.decoded/' >>"$samples"
+# The program shows the 1x pictures on this screen: those are its frames.
+"$engine" decoded 2>/dev/null | sed -n 's/^decoded_1x/mem.decoded/p' >>"$samples"
 kill "$sleeper" "$still" "$idling" "$bare" 2>/dev/null
 wait "$sleeper" "$still" "$idling" "$bare" 2>/dev/null
 

@@ -75,4 +75,13 @@ int64_t DecodedBytes(const engine::CharacterData& data) {
     return bytes;
 }
 
+int64_t DecodedBytesAt1x(const engine::CharacterData& data) {
+    engine::CharacterData at_1x = data;
+    for (engine::Frame& frame : at_1x.frames)
+        frame.scaled.clear();
+    for (engine::MouthOverlay& mouth : at_1x.mouths)
+        mouth.scaled.clear();
+    return DecodedBytes(at_1x);
+}
+
 }  // namespace quenmor::bench

@@ -21,5 +21,7 @@ void WriteScaledCharacter(const QString& path, int frames);
 
 // The bytes of every distinct decoded picture of `data` (frames and mouth shapes).
 int64_t DecodedBytes(const engine::CharacterData& data);
+// The same for the 1x pictures alone, what a screen at 1x shows.
+int64_t DecodedBytesAt1x(const engine::CharacterData& data);
 
 }  // namespace quenmor::bench

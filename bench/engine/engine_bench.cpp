@@ -27,8 +27,9 @@ int Run(const QStringList& args) {
         WriteStillMerlin(args[2]);
     } else if (mode == "decoded" && args.size() <= 3) {
         const QString path = args.size() == 3 ? args[2] : MerlinPath();
-        std::printf("decoded %lld\n",
-                    static_cast<long long>(DecodedBytes(quenmor::engine::ReadCharacterFile(path))));
+        const auto data = quenmor::engine::ReadCharacterFile(path);
+        std::printf("decoded %lld\n", static_cast<long long>(DecodedBytes(data)));
+        std::printf("decoded_1x %lld\n", static_cast<long long>(DecodedBytesAt1x(data)));
     } else if (mode == "load" && args.size() == 4) {
         RunLoadScaling(args[0], args[2], args[3].toInt());
     } else if (mode == "peak" && args.size() == 3) {
