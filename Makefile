@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands: `make run` builds and starts the program, `make test` builds it and runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)

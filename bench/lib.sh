@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of bench/run.sh: statistics over samples, /proc counters, the program's windows.
 
 # Reads numbers, one a line; prints "median p95 min max count" (nothing for no numbers).

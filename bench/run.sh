@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark on the private desktop and prints one table: each row is the program's
 # figure beside its floor measured in the same run, the ratio, the goal, and the spread of the
 # samples (min–max). Usage: bench/run.sh [BUILD_DIR]   (RUNS=N sets the repeats, 5 by default)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation with the GNU install directories (relative destinations, so the installed tree can
 # be moved) and the Debian package built from it by CPack (`make deb`).
 include(GNUInstallDirs)

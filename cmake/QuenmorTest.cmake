@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One executable per test file, registered with ctest; runs offscreen unless labelled e2e.
 function(quenmor_add_test name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the session service's adaptor with arbitrary calls from several clients against the real
 // engine offscreen: loads, unloads, requests, commands, property reads and puts of any type,
 // clients leaving, time passing. Nothing but the adaptor's own errors may come out, each with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the character file reader as a whole archive: it must reject or accept
 // them without a crash, a leak or undefined behaviour.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the four field value conversion rules on arbitrary text: no crash, no undefined behaviour,
 // and every 16-bit value written by Int16ToText reads back through TextToInt16 unchanged.
 #include <QLocale>

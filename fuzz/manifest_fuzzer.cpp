@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the manifest reader: every input is either a checked manifest or a
 // ServiceError, never a crash or undefined behaviour.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text as a sprite sheet's JSON beside a small sheet picture: every input is
 // imported or refused with a ServiceError, never a crash, and the frames' key order lists exactly
 // the keys of valid JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the version block reader; whatever it accepts must write back to a
 // block that reads to the same value.
 #include <QByteArray>

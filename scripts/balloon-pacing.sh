@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how the balloon's words keep pace with the voice: speaks the default text N times on a
 # private desktop (QUENMOR_DESKTOP picks its window manager, mutter by default) and records when
 # each word appears in the balloon. Prints one line a speech and counts the speeches whose first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
 # runs each of them for the given number of seconds, all at once. Fails when any target finds a
 # crash; the input that crashed is kept in <build>/fuzz-artifacts/.

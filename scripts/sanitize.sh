@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in a
 # second build folder and runs the test suite there; any report fails the run. LeakSanitizer is
 # on for every test; leaks inside the system's libraries are listed, each with its reason, in

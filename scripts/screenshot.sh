@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a screenshot of the program's window with Merlin speaking and Bramble and Sprocket beside
 # him, on a private X desktop (Xvfb, a window manager and a compositing manager), and crops it to
 # the window and the characters. The window loads one character at a time, so two more copies of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a private desktop: Xvfb on a free display, a window manager and a
 # PulseAudio server with a null sink. Everything started here is stopped on exit, also on failure.
 #

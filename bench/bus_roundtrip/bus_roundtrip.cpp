@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus round trip of a character's property read (Properties.Get of Left, through the bus
 // client) against org.freedesktop.DBus.Peer.Ping of the same service, on one connection:
 // quenmor_bench_bus_roundtrip COUNT prints "bus.get_us N" and "bus.ping_us N" lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters the engine benchmarks use, made from Merlin with the character file writer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load scaling: reading characters of growing size against decoding their pictures alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many characters at once: CPU share and resident memory with all of them shown and animating.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech latency: a Speak request to its first audio sample, against espeak-ng alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where start-up time goes: the program's start-up steps one by one, each timed.
 #include "bench_startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's in-process benchmarks; prints "key value" lines for bench/run.sh to tabulate.
 //   quenmor_bench_engine still-merlin PATH      writes Merlin without idle animations
 //   quenmor_bench_engine decoded [PATH]         "decoded bytes" of a character (Merlin by default)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What /proc tells about this process: CPU time, context switches and resident memory.
 #pragma once
 

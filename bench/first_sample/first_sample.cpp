@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a command and prints the milliseconds until its first audible sample reaches a sink, as
 // heard on the sink's monitor: quenmor_bench_first_sample KEY SOURCE -- COMMAND [ARGUMENTS].
 #include <QCoreApplication>

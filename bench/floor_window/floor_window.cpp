@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the desktop benchmarks: a bare Qt Widgets window of a character's size, nothing
 // else.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's recogniser on one benchmark recording, fed the way the microphone listener feeds
 // it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening benchmark's corpus: phrases and other sentences spoken by espeak-ng voices, each
 // heard in several sound conditions.
 #include "corpus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening benchmark: recognition of espeak-ng speech in quiet and in noise, with grammars of
 // 2, 8 and 32 commands, and the time from the end of the words to the result.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the

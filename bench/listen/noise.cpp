@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound conditions for the listening benchmark: the words placed in quiet or mixed with noise.
 #include "noise.h"
 

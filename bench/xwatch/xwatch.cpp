@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times what a user sees on the X desktop, from outside the program: exec to a window's first
 // paint, and a synthetic click to the first change of a window (XTest in, XDamage out).
 //

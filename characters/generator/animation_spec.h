@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One animation of a generated character, as keyframes plus how it ends and goes on.
 #pragma once
 

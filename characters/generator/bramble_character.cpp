@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bramble, a curious fox cub: the shared animations with more bounce, a wagging tail and lively
 // ears, a little quicker than Merlin.
 #include "characters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders and trims frames, and links animations by name.
 #include "character_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns keyframed animations into a CharacterData: renders, trims and indexes every frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the fox cub from the shared skeleton: tail, seated body, paws, head with big ears.
 #include "fox_painter.h"
 

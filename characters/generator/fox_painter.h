@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws Bramble the fox cub in a pose, into a 128 x 128 picture (or 2, 3 ... times that).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles a generated character: its frames and animations, the states the engine plays, its
 // mouth shapes.
 #include "generated_character.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes one generated character: its look, its voice, and its own way of moving.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Samples keyframed poses with easing.
 #include "keyframes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyframed motion: poses eased one into the next, sampled at a steady frame rate.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates the build's characters: quenmor_make_characters <output folder> [--sheet <png>].
 #include <QDir>
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin's full list of animations, in the order his character file lists them.
 #include "merlin_animations.h"
 

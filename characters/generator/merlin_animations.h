@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin's animations as keyframes of his skeleton.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin's animations for the engine's own states: rest, appearing, speaking, moving, idling.
 #include "merlin_animations.h"
 #include "merlin_poses.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin: the wizard's drawing in the shared animations, as they were first made for him.
 #include "characters.h"
 #include "generated_character.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin's gestures: greeting, waving, nodding, explaining and pointing four ways.
 #include "merlin_poses.h"
 

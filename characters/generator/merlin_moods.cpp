@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin's moods and tasks: thinking, cheering, surprise, puzzlement, sadness, delight, reading,
 // writing and searching, and the short returns that take the long ones back to rest.
 #include "merlin_poses.h"

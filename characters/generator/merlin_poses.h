@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The groups of Merlin's animations, each built in its own file.
 #pragma once
 

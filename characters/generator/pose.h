@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skeleton of the wizard: every parameter a pose can move, and blending between two poses.
 #pragma once
 

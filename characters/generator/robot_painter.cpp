@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the robot from the shared skeleton: wheel, body, arms with claws, a head with a face
 // screen and an antenna.
 #include "robot_painter.h"

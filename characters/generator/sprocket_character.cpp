@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprocket, a small, earnest tin robot: the shared animations stiffer (metal does not squash),
 // the antenna's light brighter when it is busy.
 #include "characters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small, plain character for tests: a round fellow who shows, hides, waves and talks.
 #include <QPainter>
 

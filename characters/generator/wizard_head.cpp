@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's head: round face, big eyes, bushy brows, white beard and moustache, pointed hat.
 #include <cmath>
 

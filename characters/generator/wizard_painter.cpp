@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the wizard from his skeleton: robe, head with hat and beard, two arms, the staff, props.
 #include "wizard_painter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's colours: one deep robe colour, each with its shade, and a dark outline.
 #pragma once
 

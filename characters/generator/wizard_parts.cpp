@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shading, stars and sparkles, and the props the wizard holds or conjures.
 #include "wizard_parts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's smaller parts and helpers: shading, stars, the head, the props.
 #pragma once
 

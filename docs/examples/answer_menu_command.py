@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts Merlin on the desktop with a command in his pop-up menu and answers it: right-click him and
 choose "What's the time?" (or say "what time is it" where voice input works). Ctrl+C ends it.
 

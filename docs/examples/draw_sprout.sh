@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the pictures of the example character Sprout (a seedling in a flowerpot) with ImageMagick,
 # into docs/examples/Sprout/frames and mouths. The manifest, character.json, is written by hand.
 # The PNGs carry no time stamps, so running it again leaves unchanged art byte for byte the same.

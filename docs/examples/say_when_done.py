@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs a long command, then has Merlin say how it ended: say_when_done.py COMMAND [ARGUMENTS...]
 
 Uses the Quenmor session service through GLib's own D-Bus bindings (Debian: python3-gi).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helpers every action uses to reach its character.
 #include "actions/context.h"
 

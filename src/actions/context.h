@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every action works with: the window's controls, the character control and the reporter.
 #pragma once
 

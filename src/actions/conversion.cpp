@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field value conversion rules: LeadingNumber, RoundToInt16, TextToInt16 and Int16ToText.
 #include "actions/conversion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field value conversion rules: field text to numbers for the service, and numbers back to
 // text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Click bindings and the runner that reports a failing action.
 #include "actions/handlers.h"
 

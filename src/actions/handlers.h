@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event bindings: which control's event runs which action, as data.
 #pragma once
 

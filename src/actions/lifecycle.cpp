@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character lifecycle: the start-up step, Load Agent and Unload Agent.
 #include "actions/lifecycle.h"
 

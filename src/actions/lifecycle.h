@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and unloading the character, and the start-up step that loads the default one.
 #pragma once
 

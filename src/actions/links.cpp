@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credit links: command lines built from the author settings alone, run by the shell runner.
 #include "actions/links.h"
 

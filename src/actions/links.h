@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two credit links: the author's web page and a new mail message to the author.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, hiding, animating and moving the character.
 #include "actions/motion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's place, size and pop-up menu: the Cordinates, Dimentions and PopUp frames.
 #include "actions/placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's place, size and pop-up menu.
 #pragma once
 

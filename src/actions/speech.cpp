@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Speaking frame's actions: Speak with its language table, Think, and Play wav/lwv.
 #include "actions/speech.h"
 

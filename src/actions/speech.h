@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Speaking frame's actions: speak a text, think a text, play a sound file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Commands frame's actions and the Command reply, whose replies are a table of spoken lines.
 #include "actions/voice_commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding and removing the character's commands, and the replies to a chosen command.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks for an X connection the way Qt's xcb platform would, and lets it go at once.
 #include "app/display_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes sure an X server answers before Qt starts, so that a missing display ends the program
 // with one line instead of Qt's abort.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop character engine as both programs build it: voice, listening, sound files, files.
 #include "app/engine_setup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quenmor: builds the main window and the character engine (or, with --bus, a client of the
 // session service), wires them and runs the event loop.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes for the actions' failures and messages.
 #include "app/message_box_reporter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports the actions' failures and messages in message boxes over the main window.
 #pragma once
 

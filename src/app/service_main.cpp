@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-service: the character engine on the session bus, for any program; no main window.
 #include <QApplication>
 #include <QDBusConnection>

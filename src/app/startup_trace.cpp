@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up trace: step ends and first paints, timed on the monotonic clock.
 #include "app/startup_trace.h"
 

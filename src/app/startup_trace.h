@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes when each start-up step ends, for the start-up benchmark; silent unless asked for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client's character as the bus sees it: its calls checked against the limits, its events
 // turned into signals to its owner.
 #include "bus/bus_character.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The errors the service answers bad calls with: an error name of our own and a user's message.
 #pragma once
 

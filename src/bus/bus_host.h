@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the adaptor needs of the bus: putting objects on it, signals to one client, leaving clients.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much one client may ask of the service; a call beyond a limit fails with LimitReached.
 #pragma once
 

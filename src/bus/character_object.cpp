@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's object on the bus: the calls of io.github.quenmor.Character1 and its properties,
 // answered for the client that owns it and refused to anyone else.
 #include "bus/character_object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service's object /io/github/quenmor/Characters: io.github.quenmor.Characters1 for each
 // calling client.
 #include "bus/characters_object.h"

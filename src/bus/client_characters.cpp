@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters of every bus client, kept apart: loads, unloads and finds them by their owner.
 #include "bus/client_characters.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus host of the service: a bus connection, its objects, unicast signals, leaving clients.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // org.freedesktop.DBus.Properties for a character's object, answered by the object itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One loaded character: its requests, its properties and its commands.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character control the window hosts: its characters and the Command event.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection of loaded characters, each reached by its identifier.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's command collection: the entries of its pop-up menu and its voice commands.
 #pragma once
 

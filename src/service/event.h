@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal event: handlers connected in order, all called when it is raised.
 #pragma once
 

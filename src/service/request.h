@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handle a request-making call returns; callers may drop it at once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text argument that is omitted, given as a text, or read from an object's default value.
 #pragma once
 

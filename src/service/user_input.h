@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Command event carries: the command the user chose.
 #pragma once
 

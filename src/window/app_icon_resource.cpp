@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the program's embedded icon file.
 #include "window/app_icon_resource.h"
 

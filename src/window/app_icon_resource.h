@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon as embedded: a 48 x 48, 256-colour .ico drawn by our generator at build time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The author settings built into the program: the author's name, e-mail address and web page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout as data: one row per control, from which FrmMain is built.
 #pragma once
 

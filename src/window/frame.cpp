@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames that block their contents when disabled while the contents keep their look.
 #include "window/frame.h"
 

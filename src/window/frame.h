@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame of the main window: a captioned box whose disabling blocks its contents but keeps their
 // look.
 #pragma once

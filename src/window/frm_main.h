@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window, built from the control table; it holds controls and no logic.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the embedded link cursor and its hot spot.
 #include "window/link_cursor.h"
 

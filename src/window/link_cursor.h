@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link cursor: a pointing hand read from the embedded .cur file, with the file's hot spot.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label that looks like a link and reports a left click, for the credits.
 #pragma once
 

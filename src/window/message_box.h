@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes of the window, with a hook through which tests capture them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting command lines and starting their programs without a shell.
 #include "window/shell_runner.h"
 

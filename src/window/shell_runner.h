@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system shell's command runner: starts a program from a command line, as the links need.
 #pragma once
 

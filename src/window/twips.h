@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twips (1/1440 inch), the unit the window's layout is written in, and their conversion to pixels.
 #pragma once
 

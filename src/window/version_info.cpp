@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing Windows-format version blocks, and the program's own embedded block.
 #include "window/version_info.h"
 

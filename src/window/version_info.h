@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's version information: a Windows-format version block, its reader and its writer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the window's font faces from fonts-wine.
 #include "window/window_fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the window's font faces (Tahoma, MS Sans Serif) available to the program when present.
 #pragma once
 

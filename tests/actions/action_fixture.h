@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the action tests: the real window, the recording fake and a recording reporter.
 #pragma once
 

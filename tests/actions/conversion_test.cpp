@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field value conversion rules, one table per rule, and TextToInt16 under several locales.
 #include "actions/conversion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character lifecycle: start-up, Load Agent, Unload Agent and the states they leave.
 #include "actions/lifecycle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web and mail links, against a shell runner that records what it is asked to run.
 #include "actions/links.h"
 

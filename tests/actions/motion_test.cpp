@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, hiding, animating and moving the character, against the recording fake.
 #include "actions/motion.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Add Command, Remove Command and the Command reply, against the recording fake.
 #include "actions/voice_commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event table as the program wires it: a click on every control that has an event
 // reaches the right action, and the controls without one do nothing.
 #include <gtest/gtest.h>

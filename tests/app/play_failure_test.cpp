@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play wav/lwv on the real engine: a sound file that is not there, or none at all, is reported in
 // the window's failure box and puts up no balloon.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A client of the service in a bus test: its own connection and the generated proxies.
 #pragma once
 

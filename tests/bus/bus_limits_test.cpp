@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service's limits on a private bus: each refused with LimitReached, and room again once the
 // client has given some back.
 #include <gtest/gtest.h>

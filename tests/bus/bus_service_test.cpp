@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session service on a private bus: activation, clients kept apart, a killed client's
 // characters, and every bad call answered with its error while the service lives on.
 #include <gtest/gtest.h>

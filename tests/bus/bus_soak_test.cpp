@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten thousand requests through the bus, in bursts, with their signals: every one ends, and the
 // service's resident memory at the end is where it was after the first two thousand.
 #include <gtest/gtest.h>

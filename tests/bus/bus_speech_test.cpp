@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script's speech through the service: load, show, speak, and RequestFinished "done" comes once
 // the words have been heard on the test sink, not before.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A client for the bus tests to kill: loads a character on the bus at argv[1] (argv[2], else
 // TestGuy.acs; a third argument "show" shows it), prints its object path and waits to be killed.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adaptor against the recording fake: what each client's calls reach, and which signals go to
 // whom when the characters' events are raised.
 #include <gtest/gtest.h>

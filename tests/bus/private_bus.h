@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private session bus for one test: dbus-daemon with the build tree's activation file, so the
 // first call starts build/quenmor-service; stopped with the service when the test is over.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bus client decides before it asks the service: a sound file given with an empty name.
 #include "bus/client/remote_character.h"
 

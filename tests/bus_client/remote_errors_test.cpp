@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the bus client turns failed calls into the contract's errors: the service's own message
 // as it stands, and "cannot be reached" (ServiceUnreachable) for a bus with no service to answer.
 #include "bus/client/remote_errors.h"

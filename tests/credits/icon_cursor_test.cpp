@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded icon and link cursor: their file layout byte by byte, and how Qt loads them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell runner: splitting command lines, what explorer becomes here, starting and failing.
 #include "window/shell_runner.h"
 

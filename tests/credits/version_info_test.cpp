@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version block: the embedded one as the program reads it, the reader's round trip and faults.
 #include "window/version_info.h"
 

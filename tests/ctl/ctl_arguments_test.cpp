@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-ctl's command line and script lines: what each reads as, and every wrong usage refused.
 #include "ctl_arguments.h"
 

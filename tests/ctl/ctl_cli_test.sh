@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor-ctl as a script uses it: wrong usage and a missing service give their exit statuses with
 # a message; against the build's service on a private bus, say is heard before it exits, a failed
 # request is 1 with the service's message, run keeps one character for several lines, and --keep

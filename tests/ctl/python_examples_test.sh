@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The automation guide's Python examples run as they are against the build's service on a private
 # bus: say_when_done.py speaks after the command and keeps its status; answer_menu_command.py
 # answers the command it put in Merlin's pop-up menu, and takes him away on Ctrl+C.

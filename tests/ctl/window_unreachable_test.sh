@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor --bus with no service to reach: the start-up's Load fails at once in a message box that
 # says why (as a missing character file would), the window opens when it is closed, and with no
 # bus at all the program says so on standard error too; it never waits for an answer that cannot

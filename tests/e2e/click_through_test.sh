@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Only the character's visible pixels take the mouse: with his see-through corner over the main
 # window's Hide Agent button, a click there presses the button (and he goes), with or without a
 # compositing manager.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The character's replies are heard: "About..." from its pop-up menu says three lines, each in a
 # balloon of its own, the first showing the program's name; an added "What's Time?" says one.
 # The credit labels are pictured for the eye.

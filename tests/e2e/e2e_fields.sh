@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Controls of the main window for end-to-end tests, sourced after e2e_lib.sh once $main is known:
 # their centres in twips inside the window (frame corner plus control centre), clicks on them,
 # and the text of its fields typed and read back through the clipboard.

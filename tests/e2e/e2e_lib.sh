@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests: start the real program on the test desktop, find its windows with
 # X tools, press its buttons with xdotool, wait for conditions with generous limits.
 set -uo pipefail

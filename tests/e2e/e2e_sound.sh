@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sound helpers for end-to-end tests, sourced after e2e_lib.sh: record the test sink's monitor as
 # raw 16-bit mono samples and measure what was heard. Callers set RATE and RECORDER="".
 : "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"

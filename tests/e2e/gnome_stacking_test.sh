@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On GNOME's window manager (mutter, in X11 mode, compositing) the character stays above the main
 # window when the main window is clicked: the main window is a normal window, not a dialog that
 # mutter would raise above its program's always-on-top windows, and it still asks for a fixed size

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A character imported from a sprite sheet loads in the window by its file and name, shows, plays
 # the animation chosen in the list, and speaks with its talking animation (it has no mouths).
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The character listens: a virtual microphone says "what is time" while the character listens,
 # first after "Listen" from its pop-up menu, then while the middle button is held on it; each time
 # the time reply is heard on the test sink. Prints the time from the end of the words (and from the

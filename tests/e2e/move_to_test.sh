@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The default character stands on the desktop in its own window, and "Move to" brings it to the
 # point in the fields (100, 100 by default).
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bramble the fox cub and Sprocket the robot, installed beside Merlin: each loads from the window
 # by its file name alone, shows, speaks with its mouth changing as it speaks, and plays every
 # animation in the window's list.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Placement from the window's buttons, checked on the character's own window with X tools: Move
 # to, Set Cordinats, Resize Agent, Original Size; then a drag of the character with the mouse,
 # after which Get Cordinats writes the new position into the fields.

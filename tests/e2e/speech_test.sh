@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The character is heard: Speak in each of the four languages and Play of a WAV file are recorded
 # from the test sound server's sink, and the balloon fills while the words are said.
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program starts from an empty folder and shows its window at the right size, its frame (title
 # bar included) centred on the desktop.
 source "$(dirname "$0")/e2e_lib.sh"

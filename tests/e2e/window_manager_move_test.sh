@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The character's position is where the window really is, whoever moved it: after the window
 # manager moves his window, Get Cordinats shows the new place and the next balloon stands on him,
 # its tail on his head.

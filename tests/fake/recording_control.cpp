@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording fake of the character control.
 #include "fake/recording_control.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character control for tests: logs every call with its arguments, refuses chosen calls, holds
 // characters with configurable properties and raises Command on demand.
 #pragma once

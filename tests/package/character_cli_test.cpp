@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-character as a command: usage, exit codes, and errors on standard error, stdout clean.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-character import refuses bad sources with a message naming the source and the fault,
 // within the reader's limits and before decoding what is too large, and writes nothing.
 #include <gtest/gtest.h>

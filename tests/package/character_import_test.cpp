@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-character import: sheets, GIFs and PNG folders become characters the program reads,
 // with the frames, timing and states their sources give; bad sources are refused, nothing written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-character's pack and unpack: the example folder packs into a file the program loads,
 // broken folders are refused with the fault named, and unpacking stays inside its folder.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: built by CPack, checked by lintian, unpacked into a scratch root with
 # dpkg -x; its desktop entry and metainfo pass their validators, and the program started from that
 # root in an empty folder finds its own Merlin and shows him.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen scaled twice (QT_SCALE_FACTOR=2): the window's twips become twice the pixels, the
 // character and its balloon are drawn at the screen's pixels while their sizes stay in the
 // service's units, and the bitmap-only window face gives way to outlines.

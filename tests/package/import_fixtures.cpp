@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the import tests' sheets, GIFs and pictures.
 #include "import_fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small sources for `quenmor-character import`, drawn by the tests: a sprite sheet with its JSON,
 // animated GIFs (made with ImageMagick) and a folder of numbered PNGs.
 #pragma once

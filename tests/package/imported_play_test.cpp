@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imported characters load in the engine, show, play every animation and speak without mouths.
 #include <gtest/gtest.h>
 

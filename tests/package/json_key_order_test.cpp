@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of a sheet's "frames" object in the order its text gives them, whatever the values hold.
 #include <gtest/gtest.h>
 

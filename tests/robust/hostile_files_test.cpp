@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character files made to hurt the reader: each is refused with its own message. The time and the
 // peak memory each one costs are printed for the record, never asserted.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character file whose picture is damaged in its body, found while the character is already
 // on the screen: the program does not crash, and the character's requests fail with the file's
 // message from then on.

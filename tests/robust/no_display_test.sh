@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without an X server the program ends at once with one line on stderr and status 1: no abort,
 # no core dump, nothing else printed.
 set -uo pipefail

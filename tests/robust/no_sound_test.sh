@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With no sound server to reach the program still speaks, silently: Speak shows Merlin's balloon
 # and no error box appears.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"

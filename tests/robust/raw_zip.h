@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zip archive written byte by byte, so that tests can build archives no zip library would:
 // entries that share their data, headers that lie about sizes, many thousands of entries.
 #pragma once

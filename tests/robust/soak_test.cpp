@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of the engine on its test clock: thousands of mixed requests on two characters, then
 // a thousand loads and unloads. Every request must end; resident memory is printed at the start,
 // peak and end (leaks are for LeakSanitizer in the sanitizer run to prove).

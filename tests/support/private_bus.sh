@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private session bus for a test or a benchmark: a dbus-daemon of its own whose service folder
 # starts the build's quenmor-service on the first call. Source it, then start_private_bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives a test the one QApplication that widgets need, created on first use and kept to the end.
 #pragma once
 

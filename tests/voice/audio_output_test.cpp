@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech played through the sound server is heard: recorded back from the test sink's monitor.
 #include <gtest/gtest.h>
 

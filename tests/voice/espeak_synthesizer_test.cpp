@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech with espeak-ng: the four languages, word and mouth timelines, plain text, the queue.
 #include <gtest/gtest.h>
 

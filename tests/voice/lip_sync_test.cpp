@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phoneme to mouth shape table and the rules of the mouth timeline.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio output without a sound device: the timeline runs on the clock, the same as with sound.
 #include <gtest/gtest.h>
 

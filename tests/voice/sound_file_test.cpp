@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading sound files: samples, duration, a mouth that follows the loudness, clear refusals.
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word and character positions in QString (UTF-16) terms.
 #include <gtest/gtest.h>
 

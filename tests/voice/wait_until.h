@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the event loop until a condition holds, for tests of work that finishes later.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The author's two display forms, derived from the given name and surname a packager sets.
 #include <gtest/gtest.h>
 

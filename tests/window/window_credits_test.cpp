@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credit labels and the window's message boxes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard behaviour of the main window: the tab cycle, and Enter and Esc pressing nothing.
 #include <gtest/gtest.h>
 

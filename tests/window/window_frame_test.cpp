@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disabled frames: they block clicks and Tab into their contents, which keep their flags and look.
 #include <gtest/gtest.h>
 

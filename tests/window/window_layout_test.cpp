@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the built main window against its layout, row by row, and checks the window itself.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the link cursor, a white pointing hand with a black outline, and writes it as a .cur file.
 #include <cstdio>
 #include <exception>

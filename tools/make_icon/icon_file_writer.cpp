@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon and cursor file layout: a directory of one entry followed by a device-independent
 // bitmap.
 #include "icon_file_writer.h"

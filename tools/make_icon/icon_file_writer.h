@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing one palette image as a Windows icon (.ico) or cursor (.cur) file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon, a wizard's hat with a star, and writes it as a 48 x 48, 256-colour
 // .ico.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Median-cut colour reduction for the icon.
 #include "palette_reduction.h"
 

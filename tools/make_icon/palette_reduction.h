@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a drawn picture into a 256-colour palette image with a one-bit transparency mask.
 #pragma once
 

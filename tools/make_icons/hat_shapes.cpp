@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's hat drawn as shapes on a 48-unit canvas, and painted with QPainter.
 #include "hat_shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon, a wizard's hat with a star, as vector shapes that can be painted at any size
 // or written out as SVG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon for the hicolor theme: 48 x 48 from the program's own .ico when given,
 // larger PNG sizes and a scalable SVG from the icon's shapes.
 #include <QDir>

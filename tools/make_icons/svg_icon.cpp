@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the icon's painter paths into SVG path data, gradients and strokes.
 #include "svg_icon.h"
 

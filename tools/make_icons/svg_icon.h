@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the icon's shapes as a scalable SVG picture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's version block from its description in JSON, for embedding at build time.
 #include <QFile>
 #include <QJsonArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a folder of GIFs and numbered PNGs into imported animations.
 #include "art_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a folder of animated GIFs and numbered PNG pictures as the animations of one character.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packs and unpacks character folders with the program's own archive and manifest readers.
 #include "character_folder.h"
 

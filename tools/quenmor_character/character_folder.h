@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing a folder of PNG pictures and a character.json into a character file, and back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns imported art and a mapping into a character, and writes it as pack does.
 #include "character_import.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `quenmor-character import`: a character file from a sprite sheet, a GIF or a folder of them.
 #pragma once
 

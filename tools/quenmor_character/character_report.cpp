@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the listing of a checked character as plain lines of text.
 #include "character_report.h"
 

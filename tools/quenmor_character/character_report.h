@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing `quenmor-character check` prints for a character that the program's reader accepted.
 #pragma once
 

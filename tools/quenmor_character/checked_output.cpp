@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a character file beside its target, checks it, and moves it into place.
 #include "checked_output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a character file so that a reader's check comes first and a failure leaves nothing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that names from manifests and archives stay inside their folder.
 #include "folder_paths.h"
 

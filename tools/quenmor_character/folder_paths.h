@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the paths that a character file or manifest names inside one folder.
 #pragma once
 

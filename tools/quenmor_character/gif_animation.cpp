@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes an animated GIF frame by frame into an imported animation.
 #include "gif_animation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads mapping files and recognises the usual names of state animations.
 #include "import_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mapping file of an import: the character's name and which animations are its states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps imported frames trimmed to their visible part, within the import's limits.
 #include "imported_art.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames and animations an import reads from sprite sheets, GIFs and PNG folders.
 #pragma once
 

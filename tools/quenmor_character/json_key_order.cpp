@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks valid JSON text far enough to list one object's keys in their written order.
 #include "json_key_order.h"
 

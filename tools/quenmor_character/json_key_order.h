@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the keys of one JSON object as the text writes them (QJsonObject sorts its keys).
 #pragma once
 

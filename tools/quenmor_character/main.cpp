@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-character: packs a folder of PNG frames and a character.json into a character file,
 // checks character files with the program's own reader, unpacks them, and imports sprite sheets,
 // GIFs and folders of pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Groups numbered picture names into animations.
 #include "numbered_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting picture names such as "walk_01.png" into an animation name and a frame number.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens sheets, GIFs, PNGs and text files for an import, within limits.
 #include "source_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the files an import is pointed at, each checked against a limit before it is decoded.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts a sprite sheet into frames by its JSON description, and makes its tags animations.
 #include "sprite_sheet.h"
 

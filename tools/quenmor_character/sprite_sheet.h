@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a sprite sheet and the JSON description that sprite editors and packers export with it.
 #pragma once
 

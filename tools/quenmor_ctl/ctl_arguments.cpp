@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads quenmor-ctl's command line and its script lines into steps and options.
 #include "ctl_arguments.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-ctl's command line and the lines of its `run` script, read into steps and options.
 #pragma once
 

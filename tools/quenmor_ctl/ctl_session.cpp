@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One quenmor-ctl session over the bus: load, show, steps awaited one by one, hide and unload.
 #include "ctl_session.h"
 

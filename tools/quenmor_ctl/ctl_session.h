@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One quenmor-ctl session: a character loaded through the service, steps done and waited for.
 #pragma once
 

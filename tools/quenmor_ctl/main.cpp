@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-ctl: makes a desktop character speak, think, play and move through the session service.
 #include <QCoreApplication>
 #include <csignal>

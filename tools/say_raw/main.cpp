@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a sentence said by the program's voice as raw 16 kHz mono 16-bit samples, for the
 // end-to-end tests that speak into the program's microphone.
 #include <QCoreApplication>

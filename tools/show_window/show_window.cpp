@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the main window alone (no character, no actions), to look at its layout.
 // Usage: show_window [--disable-frames]  (the second form shows the state after an unload)
 #include <QApplication>

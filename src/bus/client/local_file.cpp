@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names handed to the service, made absolute where they name a file from here.
 #include "bus/client/local_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names handed to the service, which runs in a working folder of its own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One character of the session service: calls through the generated proxy, events from its signals.
 #include "bus/client/remote_character.h"
 

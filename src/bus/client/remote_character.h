@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One character of the session service, driven over the bus through its generated proxy.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character control over the bus: Load, Unload and the lookups, and the Command event.
 #include "bus/client/remote_control.h"
 

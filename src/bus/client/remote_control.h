@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character control as a client of the session service: the contract carried over the bus.
 #pragma once
 

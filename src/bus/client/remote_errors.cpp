@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns failed bus calls into ServiceError, keeping the service's own messages.
 #include "bus/client/remote_errors.h"
 

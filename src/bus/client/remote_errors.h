@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a failed bus call becomes the contract's ServiceError, and the names the client calls.
 #pragma once
 

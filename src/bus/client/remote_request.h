@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request made over the bus: its number from the service, its status from the service's signals.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a character's animations frame by frame on a clock, following endings and branches.
 #pragma once
 

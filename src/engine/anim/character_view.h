@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a character's requests drive: its picture, place and balloon on the desktop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time source of the engine: what time it is and calling back at a later time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests a character's queue runs, as data taken from the call.
 #pragma once
 

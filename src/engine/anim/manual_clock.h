@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clock that moves only when told to: tests run a character's queue on it step by step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's request queue: runs its shows, hides, plays, speeches and moves one after another.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaking and thinking requests of a character's queue: balloon, voice, words and mouth.
 #include "engine/anim/performer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real clock: monotonic time and single-shot Qt timers on the GUI thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handle of one queued request, its status kept by the character's queue.
 #pragma once
 

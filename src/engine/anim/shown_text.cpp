@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much of a spoken text its balloon shows at a moment of the speech.
 #include "engine/anim/shown_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays an utterance without sound: its timeline runs on the clock, so words still come in time.
 #include "engine/anim/silent_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a character handed to the engine before anything plays it.
 #pragma once
 

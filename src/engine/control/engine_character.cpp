@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One loaded character of the engine: its queue, its stage, its properties and commands.
 #include "engine/control/engine_character.h"
 

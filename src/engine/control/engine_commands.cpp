@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's commands as the engine keeps them: the pop-up menu entries and voice phrases.
 #include "engine/control/engine_commands.h"
 

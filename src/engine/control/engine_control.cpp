@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character engine behind the window: loads characters under identifiers, raises Command.
 #include "engine/control/engine_control.h"
 

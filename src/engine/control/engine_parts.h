@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine is built from: the character reader, the voice, the sound-file reader, a clock.
 #pragma once
 

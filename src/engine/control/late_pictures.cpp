@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collects a character's late pictures when they are decoded, or when one is needed first.
 #include "engine/control/late_pictures.h"
 

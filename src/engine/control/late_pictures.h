@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing in a character's pictures that were still decoding when its load returned.
 #pragma once
 

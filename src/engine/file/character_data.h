@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character as the engine holds it in memory once its file has been read and checked.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a character file: the archive, its mimetype, its manifest, then its pictures.
 #include "engine/file/character_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a character file (.acs) into memory, checked field by field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds a character file as given, else in the program's characters folders.
 #include "engine/file/character_path.h"
 

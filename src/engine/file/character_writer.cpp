@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packs a CharacterData into a character file with libzip.
 #include "engine/file/character_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing character files: used by the character generator and by tests that build small files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the character file code reports a fault: "<file>: <fault>".
 #pragma once
 

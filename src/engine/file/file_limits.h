@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caps a character file must stay within, so that a hostile file cannot exhaust memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed, range-checked access to the fields of a JSON object, with errors that name the field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the manifest (character.json) uses for mouth shapes, endings and states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses character.json and checks every field and reference in it.
 #include "engine/file/manifest_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning character.json into a checked CharacterData, pictures not yet decoded.
 #pragma once
 

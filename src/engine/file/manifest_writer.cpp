@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes character.json from a CharacterData.
 #include "engine/file/manifest_writer.h"
 

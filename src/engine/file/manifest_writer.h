@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a CharacterData into its manifest, character.json.
 #pragma once
 

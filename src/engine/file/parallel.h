@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running one piece of work per item on several threads: decoding and encoding pictures.
 #pragma once
 

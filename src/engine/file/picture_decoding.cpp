@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a character file's pictures by their headers, then decodes them on threads, first things
 // first, each inflated from the archive just before it decodes.
 #include "engine/file/picture_decoding.h"

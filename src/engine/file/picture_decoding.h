@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a character file's pictures on threads: those a first frame needs at once, the rest
 // while the program goes on.
 #pragma once

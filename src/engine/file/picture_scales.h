@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures at more than one scale: the entry names of the larger ones, and which scale to use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size of a PNG picture, read from its header without decoding it.
 #pragma once
 

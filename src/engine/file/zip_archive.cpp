@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads zip entries from memory with libzip, counting inflated bytes as they arrive.
 #include "engine/file/zip_archive.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zip archive, in memory or in its file, read entry by entry within the character file limits.
 #pragma once
 

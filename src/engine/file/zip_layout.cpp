@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Follows the zip end record (or its zip64 form) to the central directory and each entry's local
 // header, and checks that the entries' stretches of the archive do not overlap.
 #include "engine/file/zip_layout.h"

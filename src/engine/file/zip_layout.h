@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each entry of a zip archive lies in its bytes, read from the central directory, so that
 // entries sharing or nesting data are refused before any of them is inflated.
 #pragma once

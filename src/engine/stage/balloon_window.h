@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's speech or thought balloon: its own small window beside the character.
 #pragma once
 

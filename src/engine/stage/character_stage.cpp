@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character on the desktop: its window and balloon, driven by its request queue.
 #include "engine/stage/character_stage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's own desktop window: its current frame, scaled, and the mouse on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the stage asks of the X11 desktop: a compositing manager, no taskbar or pager entries, the
 // window's input shape, the pointer's buttons.
 #include "engine/stage/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures character windows show, each made once and shared by every window that shows it.
 #include "engine/stage/frame_pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's pop-up menu: its visible commands, then the engine's entries and "Hide".
 #include "engine/stage/popup_menu.h"
 

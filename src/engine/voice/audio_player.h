@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays an utterance's samples and tells how far it has got; without a sound device it keeps the
 // same timeline silently, so balloons, mouths and request ends behave the same headless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaking with libespeak-ng on its own thread: start-up, the request queue, the event stream.
 #include "engine/voice/espeak_engine.h"
 

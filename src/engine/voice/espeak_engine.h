@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one libespeak-ng, owned by a worker thread for the whole run.
 #pragma once
 

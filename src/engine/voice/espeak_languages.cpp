@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language table: Windows language identifiers to espeak-ng languages.
 #include "engine/voice/espeak_languages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The languages the character speaks and the espeak-ng language each one asks for.
 #pragma once
 

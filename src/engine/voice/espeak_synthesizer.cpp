@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands speaking requests to the espeak-ng worker and brings the results back to the caller.
 #include "engine/voice/espeak_synthesizer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text-to-speech with libespeak-ng, for the engine's speaking requests.
 #pragma once
 

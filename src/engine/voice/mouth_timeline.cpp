@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that turn a stream of mouth shapes into a smooth timeline.
 #include "engine/voice/mouth_timeline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the mouth marks of an utterance one shape at a time, the way the eye should see them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phoneme to mouth shape table of lip sync.
 #include "engine/voice/phoneme_mouths.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of the character's mouth shapes goes with each espeak-ng phoneme.
 #pragma once
 

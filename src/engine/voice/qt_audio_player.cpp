@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing samples on a Qt audio sink and keeping the timeline when the sound device is missing.
 #include "engine/voice/qt_audio_player.h"
 

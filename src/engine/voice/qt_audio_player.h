@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio output through Qt Multimedia's audio sink, with a silent clock when there is no device.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files through libsndfile, and lip sync from their loudness.
 #include "engine/voice/sound_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a sound file into an utterance whose mouth follows the loudness.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The growing utterance: appended under a lock, read under it, arrivals told through a queued
 // signal.
 #include "engine/voice/speech_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An utterance that grows while it is synthesised: samples, words and mouth shapes as they come.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text-to-speech as the engine's speaking request sees it.
 #pragma once
 

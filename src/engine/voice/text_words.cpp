@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word and character positions in a spoken text.
 #include "engine/voice/text_words.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding words in a spoken text, in the QString's own (UTF-16) positions.
 #pragma once
 

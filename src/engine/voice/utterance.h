@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One piece of sound to play with its timeline: when each word is heard and which mouth shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request queue on a hand-moved clock: order, moves, loops, speech, cancelling, stillness.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a speech balloon shows of its text as the words are heard.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's character control: loading, properties, commands, the menu and unloading.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine character's events: requests numbered and told when they start and end (from the
 // event loop, after the call), Stop, visibility, moves, clicks and drags.
 #include <gtest/gtest.h>

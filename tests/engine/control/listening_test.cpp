@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character listening through a fake speech input: which phrases it listens for, the menu's
 // Listen entry, the tip, and a heard phrase raising Command.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small character built in memory for the engine tests: solid-colour frames, a few animations.
 #pragma once
 

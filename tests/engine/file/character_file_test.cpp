@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small broken character file per fault, each against the error it must give.
 #include <gtest/gtest.h>
 

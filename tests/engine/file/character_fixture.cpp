@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the small test character and edits its packed entries.
 #include "character_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small valid character, and ways to take its file apart for tests of broken files.
 #pragma once
 

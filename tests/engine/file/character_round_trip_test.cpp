@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character written and read back is the character that was written.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters the build draws load cleanly and hold what the engine needs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of pictures at larger scales, and which scale serves a screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a character file ahead of its load: the load gets what it would have read itself.
 #include <gtest/gtest.h>
 

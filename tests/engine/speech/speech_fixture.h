@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on a hand-moved clock with a stand-in voice and audio output, for the speech tests.
 #pragma once
 

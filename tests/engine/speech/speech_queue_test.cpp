@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaking through the engine: alternatives, words when heard, requests in a row, plain text.
 #include <set>
 

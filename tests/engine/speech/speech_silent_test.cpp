@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a sound device the engine keeps the timeline: words, mouths, order and ends as with one.
 #include <map>
 

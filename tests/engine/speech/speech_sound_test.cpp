@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaking a sound file through the engine: refused at the call when it cannot be read.
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine with the real espeak-ng voice: the four languages and Cyrillic words in the balloon.
 #include "engine/voice/espeak_synthesizer.h"
 #include "speech_fixture.h"

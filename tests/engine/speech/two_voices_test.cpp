@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two characters speaking at once, each through its own audio output.
 #include "speech_fixture.h"
 

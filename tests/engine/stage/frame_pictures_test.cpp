@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared pictures of character windows: right after reuse, eviction and sharing, and the
 // window's outline following its frames.
 #include <gtest/gtest.h>

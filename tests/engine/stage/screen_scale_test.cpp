@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merlin on the screen the test runs on (plain, or scaled twice with QT_SCALE_FACTOR=2): shown from
 // the pictures of the screen's scale, his 2x pictures on a screen scaled twice rather than his 1x
 // ones enlarged, and exactly as before on a plain screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character's desktop window and balloon, drawn offscreen and checked pixel by pixel.
 #include <gtest/gtest.h>
 

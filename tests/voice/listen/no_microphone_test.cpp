@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With no sound input device, listening says why at once and reads nothing.
 #include <gtest/gtest.h>
 

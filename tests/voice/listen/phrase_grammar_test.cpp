@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grammar of what may be said: spoken words of voice texts, phrases in and left out.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognition of espeak-ng recordings: the phrases heard in both English voices, others rejected.
 #include <gtest/gtest.h>
 

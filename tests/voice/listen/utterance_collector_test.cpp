@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the speech in what the microphone hears, and when listening has heard enough.
 #include <gtest/gtest.h>
 

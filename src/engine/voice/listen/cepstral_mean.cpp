@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cepstral mean of the start of an utterance, from its speech alone.
 #include "engine/voice/listen/cepstral_mean.h"
 

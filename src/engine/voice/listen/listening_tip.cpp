@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small tip beside a character while it listens: "Listening…", then what it heard.
 #include "engine/voice/listen/listening_tip.h"
 

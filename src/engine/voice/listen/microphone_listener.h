@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening through the default microphone with Qt Multimedia, deciding with pocketsphinx.
 #pragma once
 

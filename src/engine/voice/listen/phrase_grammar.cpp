@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grammar of what may be said: the voice phrases of a character's enabled commands.
 #include "engine/voice/listen/phrase_grammar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample-rate conversion for speech input: the recogniser's model wants 16 kHz mono.
 #include "engine/voice/listen/resample.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A faint, fixed noise laid under the sound before the recogniser hears it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech input as a character sees it: listen for its commands' phrases, then hear one or none.
 #pragma once
 

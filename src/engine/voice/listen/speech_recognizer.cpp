@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognition off the caller's thread: utterances go to one worker that owns the decoder.
 #include "engine/voice/listen/speech_recognizer.h"
 

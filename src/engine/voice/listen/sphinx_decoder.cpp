@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pocketsphinx behind one small class: a grammar of phrases in, the phrase heard (or none) out.
 #include "engine/voice/listen/sphinx_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound heard while listening, cut to the speech in it, and when enough has been heard.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What listening listens for and what it heard: the commands' voice phrases and one result.
 #pragma once
 
