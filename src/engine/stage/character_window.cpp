@@ -43,6 +43,13 @@ CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWid
     MakeCharacterWindow(*this);
     setWindowTitle(data_->name);
     resize(display_size_);
+    x_painter_ = XWindowPainter::For(*this);
+    if (x_painter_) {
+        // Qt's repaint of a window waits for the X server at every frame; here Qt only passes
+        // on the window system's requests to paint, and paintEvent answers them with a copy.
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     check_place_.setSingleShot(true);
     check_place_.setInterval(kPlaceAnswerMs);
     connect(&check_place_, &QTimer::timeout, this, [this] { CheckPlace(); });
@@ -117,7 +124,9 @@ void CharacterWindow::SetCompositing(Compositing compositing) {
     if (compositing == compositing_)
         return;
     compositing_ = compositing;
-    if (compositing_ == Compositing::Available && windowHandle())
+    if (compositing_ == Compositing::Available && x_painter_)
+        x_painter_->Uncut();
+    else if (compositing_ == Compositing::Available && windowHandle())
         windowHandle()->setMask(QRegion());
     shape_ = QRegion();  // set again, for the window system, below
     Recompose();
@@ -129,9 +138,20 @@ void CharacterWindow::Recompose() {
     // Frames of one picture follow each other in many animations: nothing to draw then.
     const bool changed = made.picture.cacheKey() != picture_.cacheKey();
     picture_ = made.picture;
+    if (x_painter_) {
+        shape_ = made.shape;
+        x_painter_->Show(made, compositing_ == Compositing::Missing
+                                   ? XWindowPainter::Cut::InputAndBounds
+                                   : XWindowPainter::Cut::InputOnly);
+        return;
+    }
     SetShape(made.shape);
     if (changed)
         update();
+}
+
+xcb_pixmap_t CharacterWindow::shown_pixmap() const {
+    return x_painter_ ? x_painter_->shown_pixmap() : xcb_pixmap_t{XCB_PIXMAP_NONE};
 }
 
 void CharacterWindow::SetShape(const QRegion& shape) {
@@ -150,7 +170,16 @@ void CharacterWindow::SetShape(const QRegion& shape) {
         windowHandle()->setMask(shape_);
 }
 
+QPaintEngine* CharacterWindow::paintEngine() const {
+    // None while the X server paints the frames: Qt then leaves the window's pixels alone.
+    return x_painter_ ? nullptr : QWidget::paintEngine();
+}
+
 void CharacterWindow::paintEvent(QPaintEvent* /*event*/) {
+    if (x_painter_) {
+        x_painter_->Repaint();
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, picture_);

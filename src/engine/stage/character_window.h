@@ -15,6 +15,7 @@
 #include "engine/file/character_data.h"
 #include "engine/stage/desktop.h"
 #include "engine/stage/frame_pictures.h"
+#include "engine/stage/x_window_painter.h"
 
 namespace quenmor::engine {
 
@@ -50,6 +51,9 @@ class CharacterWindow final : public QWidget {
     // Whether the window system has been seen to leave the window elsewhere than this program
     // asked.
     bool places_refused() const { return places_refused_; }
+    // The X server's pixmap of the picture now shown, when the X server shows the frames itself
+    // (on X11); none where Qt paints them.
+    xcb_pixmap_t shown_pixmap() const;
 
     // The window moved, whoever moved it; at its new place.
     std::function<void(QPoint top_left)> on_moved;
@@ -64,6 +68,7 @@ class CharacterWindow final : public QWidget {
     std::function<void(Press press)> on_middle_button;
 
   protected:
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -87,6 +92,9 @@ class CharacterWindow final : public QWidget {
     Compositing compositing_ = Compositing::Available;
     QImage picture_;
     QRegion shape_;
+    // On X11 the frames go to the window from the X server's copies of the pictures, and Qt
+    // paints nothing; elsewhere, or where that cannot be set up, Qt paints them.
+    std::unique_ptr<XWindowPainter> x_painter_;
     Drag drag_ = Drag::None;
     bool dragged_ = false;  // the window moved during the drag
     QPoint drag_offset_;

@@ -18,13 +18,31 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/stage/x11.h"
+
 namespace quenmor::engine {
-namespace {
 
 xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+std::vector<xcb_rectangle_t> ScreenRectangles(const QRegion& region, qreal pixel_ratio) {
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect& rect : region) {
+        const int left = static_cast<int>(std::floor(rect.left() * pixel_ratio));
+        const int top = static_cast<int>(std::floor(rect.top() * pixel_ratio));
+        const int right = static_cast<int>(std::ceil((rect.right() + 1) * pixel_ratio));
+        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * pixel_ratio));
+        rectangles.push_back(xcb_rectangle_t{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                             static_cast<uint16_t>(right - left),
+                                             static_cast<uint16_t>(bottom - top)});
+    }
+    return rectangles;
+}
+
+namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
     // The program has one X connection, and an atom never changes on it: ask once.
@@ -120,18 +138,8 @@ void SetInputShape(QWidget& window, const QRegion& shape) {
     if (!connection)
         return;
     // The X server counts the screen's pixels; the region is in the window's units.
-    const qreal ratio = window.devicePixelRatioF();
-    std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(static_cast<size_t>(shape.rectCount()));
-    for (const QRect& rect : shape) {
-        const int left = static_cast<int>(std::floor(rect.left() * ratio));
-        const int top = static_cast<int>(std::floor(rect.top() * ratio));
-        const int right = static_cast<int>(std::ceil((rect.right() + 1) * ratio));
-        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * ratio));
-        rectangles.push_back(xcb_rectangle_t{static_cast<int16_t>(left), static_cast<int16_t>(top),
-                                             static_cast<uint16_t>(right - left),
-                                             static_cast<uint16_t>(bottom - top)});
-    }
+    const std::vector<xcb_rectangle_t> rectangles =
+        ScreenRectangles(shape, window.devicePixelRatioF());
     xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
                          XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window.winId()), 0,
                          0, static_cast<uint32_t>(rectangles.size()), rectangles.data());

@@ -88,7 +88,8 @@ const FramePicture& FramePictures::Get(const CharacterData& data, const PictureR
     if (found == index_.end()) {
         QImage picture = Compose(data, request);
         QRegion shape = CutShape(picture, request.display_size);
-        entries_.push_front(Entry{key, FramePicture{std::move(picture), std::move(shape)}});
+        entries_.push_front(
+            Entry{key, FramePicture{std::move(picture), std::move(shape), nullptr}});
         found = index_.emplace(key, entries_.begin()).first;
         bytes_ += CostOf(entries_.front());
     } else if (found->second != entries_.begin()) {

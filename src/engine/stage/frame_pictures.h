@@ -16,6 +16,8 @@
 
 namespace quenmor::engine {
 
+class XPicture;
+
 // The character file reading that suits the screens now attached: pictures decoded for the
 // largest of their scales (see CharacterFileLimits::picture_scale). Needs a QGuiApplication.
 CharacterFileLimits ScreenFileLimits();
@@ -34,6 +36,9 @@ struct PictureRequest {
 struct FramePicture {
     QImage picture;
     QRegion shape;  // never empty: one pixel when the picture is all transparent
+    // The picture on the X server, uploaded by the first window that showed it there; it goes
+    // when the picture leaves the cache and no window shows it.
+    mutable std::shared_ptr<const XPicture> on_server;
 };
 
 // Composing a frame and cutting its shape cost far more than showing it, and an animation shows

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The character's window on a real X server, with and without a compositing manager: the pixels
+// and shapes the X server has for it after frame changes, hiding, showing and resizing, read back
+// from the X server; and its copies of the pictures freed once the character is gone.
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../control/test_character.h"
+#include "engine/file/character_file.h"
+#include "engine/stage/character_stage.h"
+#include "engine/stage/x11.h"
+
+namespace quenmor::engine {
+namespace {
+
+using testing::Application;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// Runs the event loop until `done` holds, for at most 20 seconds.
+template <typename Condition>
+bool WaitFor(Condition done) {
+    QDeadlineTimer deadline(20000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The window's pixels as the X server has them: premultiplied ARGB, or RGB on a window without
+// alpha.
+QImage PixelsOf(xcb_window_t window, QSize size) {
+    xcb_connection_t* connection = X11Connection();
+    ReplyPtr<xcb_get_image_reply_t> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          static_cast<uint16_t>(size.width()),
+                                          static_cast<uint16_t>(size.height()), ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) != size.width() * size.height() * 4)
+        return QImage();
+    QImage pixels(xcb_get_image_data(reply.get()), size.width(), size.height(),
+                  QImage::Format_ARGB32_Premultiplied);
+    return reply->depth == 32 ? pixels.copy() : pixels.convertToFormat(QImage::Format_RGB32);
+}
+
+// One kind of the window's shape as the X server has it, in its pixels.
+QRegion ShapeOf(xcb_window_t window, xcb_shape_kind_t kind) {
+    xcb_connection_t* connection = X11Connection();
+    ReplyPtr<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(connection,
+                                       xcb_shape_get_rectangles(connection, window, kind), nullptr),
+        &std::free);
+    QRegion shape;
+    if (!reply)
+        return shape;
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int index = 0; index < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++index) {
+        const xcb_rectangle_t& r = rectangles[index];
+        shape += QRect(r.x, r.y, r.width, r.height);
+    }
+    return shape;
+}
+
+QRegion InScreenPixels(const QRegion& shape, qreal ratio) {
+    QRegion pixels;
+    for (const xcb_rectangle_t& r : ScreenRectangles(shape, ratio))
+        pixels += QRect(r.x, r.y, r.width, r.height);
+    return pixels;
+}
+
+// Regions alike pixel for pixel, whatever rectangles they are made of.
+::testing::AssertionResult SameRegion(const QRegion& actual, const QRegion& expected) {
+    const QRegion differ = actual.xored(expected);
+    if (differ.isEmpty())
+        return ::testing::AssertionSuccess();
+    const QRect where = differ.boundingRect();
+    return ::testing::AssertionFailure()
+           << differ.rectCount() << " rectangles differ within " << where.x() << "," << where.y()
+           << " " << where.width() << "x" << where.height() << " (shape's bounds "
+           << actual.boundingRect().width() << "x" << actual.boundingRect().height()
+           << ", expected " << expected.boundingRect().width() << "x"
+           << expected.boundingRect().height() << ")";
+}
+
+class XWindowTest : public ::testing::TestWithParam<Compositing> {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(X11Connection(), nullptr) << "needs an X display (scripts/with-desktop.sh)";
+        if (GetParam() == Compositing::Available) {
+            compositor_.start(QStringLiteral("xcompmgr"), {});
+            ASSERT_TRUE(compositor_.waitForStarted()) << "xcompmgr did not start";
+        }
+        ASSERT_TRUE(WaitFor([] { return DesktopCompositing() == GetParam(); }));
+    }
+    void TearDown() override {
+        stage_.reset();
+        if (compositor_.state() != QProcess::NotRunning) {
+            compositor_.terminate();
+            compositor_.waitForFinished();
+        }
+    }
+
+    void ShowAt(QPoint place) {
+        stage_->SetPlace(place);
+        stage_->SetVisibility(Visibility::Shown);
+        ASSERT_TRUE(WaitFor([this] { return window()->windowHandle()->isExposed(); }));
+        ASSERT_NE(window()->shown_pixmap(), XCB_PIXMAP_NONE)
+            << "the frames are not shown from the X server's copies";
+    }
+
+    CharacterWindow* window() const { return stage_->window(); }
+    xcb_window_t id() const { return static_cast<xcb_window_t>(window()->winId()); }
+
+    struct Wrong {
+        int pixels = 0;
+        QPoint first;
+        QRgb shown = 0;
+        QRgb expected = 0;
+    };
+    // The pixels within the window's outline that the X server does not have as in its picture.
+    Wrong WrongPixels() const {
+        const QImage picture = window()->picture();
+        const QImage shown = PixelsOf(id(), picture.size());
+        Wrong wrong;
+        if (shown.size() != picture.size()) {
+            wrong.pixels = picture.width() * picture.height();
+            return wrong;
+        }
+        const QRgb mask = shown.hasAlphaChannel() ? 0xffffffffu : 0x00ffffffu;
+        for (const QRect& rect : InScreenPixels(window()->shape(), picture.devicePixelRatio())) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if ((picture.pixel(x, y) & mask) != (shown.pixel(x, y) & mask) &&
+                        wrong.pixels++ == 0)
+                        wrong = Wrong{1, QPoint(x, y), shown.pixel(x, y), picture.pixel(x, y)};
+                }
+            }
+        }
+        return wrong;
+    }
+
+    // The X server shows the picture now shown wherever the window's outline lets it show (once
+    // the window manager has followed the window's shape with its frame's), and has the outline as
+    // its input shape and, without a compositing manager, as its bounds.
+    void ExpectShowsItsPicture(const std::string& when) {
+        SCOPED_TRACE(when);
+        WaitFor([this] { return WrongPixels().pixels == 0; });
+        const Wrong wrong = WrongPixels();
+        EXPECT_EQ(wrong.pixels, 0) << "first at " << wrong.first.x() << "," << wrong.first.y()
+                                   << ": " << std::hex << wrong.shown << " for " << wrong.expected;
+        const QImage picture = window()->picture();
+        const QRegion outline = InScreenPixels(window()->shape(), picture.devicePixelRatio());
+        EXPECT_TRUE(SameRegion(ShapeOf(id(), XCB_SHAPE_SK_INPUT), outline)) << "input shape";
+        const QRegion whole(QRect(QPoint(0, 0), picture.size()));
+        EXPECT_TRUE(SameRegion(ShapeOf(id(), XCB_SHAPE_SK_BOUNDING),
+                               GetParam() == Compositing::Missing ? outline : whole))
+            << "bounds";
+    }
+
+    QApplication& application_ = Application();  // before any widget
+    QProcess compositor_;
+    std::shared_ptr<const CharacterData> merlin_ = std::make_shared<const CharacterData>(
+        ReadCharacterFile(QStringLiteral(QUENMOR_BUILD_CHARACTERS_DIR "/Merlin.acs")));
+    std::unique_ptr<CharacterStage> stage_ = std::make_unique<CharacterStage>(merlin_);
+};
+
+TEST_P(XWindowTest, ShowsEveryFrameAsItsPictureWithinItsOutline) {
+    const int frames = static_cast<int>(merlin_->frames.size());
+    ASSERT_GT(frames, 8);
+    ShowAt(QPoint(40, 40));
+    ExpectShowsItsPicture("first shown");
+    // Frames of different outlines, one again, and a mouth over one.
+    for (const int frame : {frames / 3, 2 * frames / 3, frames - 1, frames / 3, 0}) {
+        stage_->SetFrame(frame);
+        ExpectShowsItsPicture("frame " + std::to_string(frame));
+    }
+    stage_->SetMouth(MouthShape::Wide);
+    ExpectShowsItsPicture("with a mouth");
+}
+
+TEST_P(XWindowTest, KeepsItsPictureThroughHidingShowingAndResizing) {
+    ShowAt(QPoint(60, 30));
+    stage_->SetFrame(static_cast<int>(merlin_->frames.size()) / 2);
+    stage_->SetVisibility(Visibility::Hidden);
+    ASSERT_TRUE(WaitFor([this] { return !window()->windowHandle()->isExposed(); }));
+    stage_->SetFrame(1);
+    ShowAt(QPoint(60, 30));
+    ExpectShowsItsPicture("shown again after a frame change while hidden");
+    for (const QSize size : {merlin_->frame_size * 2, merlin_->frame_size / 2}) {
+        stage_->SetSize(size);
+        ASSERT_TRUE(WaitFor([this, size] {
+            return window()->windowHandle()->isExposed() && window()->size() == size;
+        }));
+        // Whatever Qt has done on its side, the X server is asked once more for its pixels.
+        QCoreApplication::processEvents();
+        ExpectShowsItsPicture("at " + std::to_string(size.width()) + " pixels");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, XWindowTest,
+                         ::testing::Values(Compositing::Missing, Compositing::Available),
+                         [](const auto& info) {
+                             return info.param == Compositing::Missing ? "WithoutCompositor"
+                                                                       : "Composited";
+                         });
+
+TEST(XPicturesTest, AreFreedOnTheXServerWhenTheCharacterGoes) {
+    Application();
+    xcb_connection_t* connection = X11Connection();
+    ASSERT_NE(connection, nullptr);
+    std::vector<xcb_pixmap_t> pixmaps;
+    {
+        auto data = std::make_shared<const CharacterData>(testing::TestCharacter());
+        auto stage = std::make_unique<CharacterStage>(data);
+        stage->SetVisibility(Visibility::Shown);
+        ASSERT_TRUE(WaitFor([&stage] { return stage->window()->windowHandle()->isExposed(); }));
+        for (const int frame : {0, 1, 2, 3}) {
+            stage->SetFrame(frame);
+            pixmaps.push_back(stage->window()->shown_pixmap());
+            ASSERT_NE(pixmaps.back(), XCB_PIXMAP_NONE);
+        }
+        const auto exists = [connection](xcb_pixmap_t pixmap) {
+            xcb_generic_error_t* error = nullptr;  // BadDrawable once freed, kept from Qt's log
+            ReplyPtr<xcb_get_geometry_reply_t> reply(
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, pixmap), &error),
+                &std::free);
+            std::free(error);
+            return reply != nullptr;
+        };
+        for (const xcb_pixmap_t pixmap : pixmaps)
+            EXPECT_TRUE(exists(pixmap));
+        stage.reset();
+        // The window goes once control is back in the event loop, and its pictures with it.
+        ASSERT_TRUE(WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return std::none_of(pixmaps.begin(), pixmaps.end(), exists);
+        })) << "a picture of a character gone is still on the X server";
+    }
+}
+
+}  // namespace
+}  // namespace quenmor::engine
