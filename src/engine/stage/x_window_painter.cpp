@@ -5,10 +5,14 @@
 
 #include <xcb/shape.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QSysInfo>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "engine/stage/frame_pictures.h"
 #include "engine/stage/x11.h"
@@ -49,6 +53,27 @@ bool TakesPicturesAsTheyAre(xcb_connection_t* connection, xcb_visualid_t visual,
     }
     return false;
 }
+
+// The painters by their windows, for the expose events of those windows.
+std::unordered_map<xcb_window_t, XWindowPainter*>& Painters() {
+    static std::unordered_map<xcb_window_t, XWindowPainter*> painters;
+    return painters;
+}
+
+// Without a compositing manager every frame whose outline reaches further than the last one's
+// exposes the window (once the window manager has cut its frame to the new outline). Qt would
+// take each such event through its whole repaint of the window; a painter answers it at once.
+class ExposeAnswerer final : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_EXPOSE)
+            return false;
+        return XWindowPainter::AnswerExpose(*reinterpret_cast<const xcb_expose_event_t*>(event));
+    }
+};
 
 }  // namespace
 
@@ -116,19 +141,49 @@ std::unique_ptr<XWindowPainter> XWindowPainter::For(QWidget& window) {
     if (!geometry || !attributes ||
         !TakesPicturesAsTheyAre(connection, attributes->visual, geometry->depth))
         return nullptr;
-    return std::unique_ptr<XWindowPainter>(new XWindowPainter(connection, id, geometry->depth));
+    static ExposeAnswerer* answerer = [] {
+        auto* made = new ExposeAnswerer;  // for as long as the application runs
+        QCoreApplication::instance()->installNativeEventFilter(made);
+        return made;
+    }();
+    (void)answerer;
+    return std::unique_ptr<XWindowPainter>(
+        new XWindowPainter(window, connection, id, geometry->depth));
 }
 
-XWindowPainter::XWindowPainter(xcb_connection_t* connection, xcb_window_t window, uint8_t depth)
-    : connection_(connection), window_(window), depth_(depth), gc_(xcb_generate_id(connection)) {
+XWindowPainter::XWindowPainter(QWidget& widget, xcb_connection_t* connection, xcb_window_t window,
+                               uint8_t depth)
+    : widget_(widget),
+      connection_(connection),
+      window_(window),
+      depth_(depth),
+      gc_(xcb_generate_id(connection)) {
     // A copy that finds nothing hidden must not send an event saying so, at every frame.
     const uint32_t no_exposures[] = {0};
     xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, no_exposures);
+    Painters()[window_] = this;
 }
 
 XWindowPainter::~XWindowPainter() {
+    Painters().erase(window_);
     if (X11Connection() == connection_)
         xcb_free_gc(connection_, gc_);
+}
+
+bool XWindowPainter::AnswerExpose(const xcb_expose_event_t& event) {
+    const auto found = Painters().find(event.window);
+    if (found == Painters().end())
+        return false;
+    XWindowPainter& painter = *found->second;
+    // Qt learns from the first exposure after a window is mapped that it is shown; the painter
+    // answers only those that follow.
+    const QWindow* window = painter.widget_.windowHandle();
+    if (!painter.shown_ || !window || !window->isExposed())
+        return false;
+    // One copy of the whole picture, after the last rectangle of the exposure.
+    if (event.count == 0)
+        painter.Copy();
+    return true;
 }
 
 void XWindowPainter::Show(const FramePicture& made, Cut cut) {

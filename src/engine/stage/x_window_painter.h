@@ -66,11 +66,17 @@ class XWindowPainter {
         return shown_ ? shown_->pixels() : xcb_pixmap_t{XCB_PIXMAP_NONE};
     }
 
+    // An expose event for a window shown by a painter, answered here when Qt already takes the
+    // window as shown, so the copy follows at once; false when Qt should have the event.
+    static bool AnswerExpose(const xcb_expose_event_t& event);
+
   private:
-    XWindowPainter(xcb_connection_t* connection, xcb_window_t window, uint8_t depth);
+    XWindowPainter(QWidget& widget, xcb_connection_t* connection, xcb_window_t window,
+                   uint8_t depth);
     void Copy();
     void CutTo(const XPicture& picture, Cut cut);
 
+    QWidget& widget_;
     xcb_connection_t* connection_;
     xcb_window_t window_;
     uint8_t depth_;
