@@ -6,14 +6,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "bench_characters.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
 #include "engine/stage/frame_pictures.h"
+#include "engine/voice/espeak_engine.h"
 #include "engine/voice/espeak_synthesizer.h"
 #include "proc_stats.h"
 
@@ -21,6 +25,10 @@ namespace quenmor::bench {
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// A user's request comes after a while of nothing, when the caches and the processor have gone
+// cold. Both sides wait this long, asleep, before every run, so both start alike.
+constexpr std::chrono::milliseconds kQuietBeforeRun{300};
 
 // An audio output that notes when samples reach it and has "played" them at once, so one request
 // ends right after its first sample is due. A stream's first samples reach it when the voice
@@ -51,17 +59,22 @@ class TimingPlayer final : public engine::AudioPlayer {
     std::shared_ptr<engine::SpeechStream> stream_;
 };
 
-// Runs events until `done` says so or `limit_ms` passes.
+// Runs the event loop, asleep between events as the program's is, until `done` says so (looked
+// at every millisecond) or `limit` passes. The look must not touch the stream: a reader spinning
+// on its lock would hold up the voice appending to it.
 template <typename Done>
-bool RunEventsUntil(Done done, int limit_ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limit_ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+bool WaitInEventLoop(Done done, std::chrono::milliseconds limit) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 Steady::time_point g_synth_start;
@@ -91,14 +104,16 @@ void RunEngineSpeech(const QString& text, int runs) {
     merlin->Show(1.0);
     // The first request also waits for the library to start: run one before measuring.
     for (int run = -1; run < runs; ++run) {
+        const auto quiet_until = Steady::now() + kQuietBeforeRun;
+        WaitInEventLoop([quiet_until] { return Steady::now() >= quiet_until; },
+                        kQuietBeforeRun * 2);
         player.started_at.reset();
         const auto start = Steady::now();
         const service::RequestHandle request = merlin->Speak(text, std::nullopt);
-        const bool heard =
-            RunEventsUntil([&player] { return player.first_sample_at().has_value(); }, 10000);
-        RunEventsUntil(
-            [&request] { return request->status() != service::Request::Status::Running; }, 10000);
-        if (!heard) {
+        WaitInEventLoop(
+            [&request] { return request->status() != service::Request::Status::Running; },
+            std::chrono::seconds(10));
+        if (!player.first_sample_at()) {
             std::fprintf(stderr, "speech never reached the audio output\n");
             return;
         }
@@ -109,17 +124,18 @@ void RunEngineSpeech(const QString& text, int runs) {
 }
 
 void RunEspeakAlone(const QString& text, int runs) {
-    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT) <= 0) {
+    if (engine::EspeakEngine::InitializeLibrary() <= 0) {
         std::fprintf(stderr, "espeak-ng does not start\n");
         return;
     }
     espeak_SetSynthCallback(&OnSamples);
+    // The voice the engine picks for Merlin's language, as it picks it.
     espeak_VOICE wanted{};
     wanted.languages = "en-us";
     espeak_SetVoiceByProperties(&wanted);
     const QByteArray utf8 = text.toUtf8();
     for (int run = -1; run < runs; ++run) {
+        std::this_thread::sleep_for(kQuietBeforeRun);
         g_first_sample.reset();
         g_synth_start = Steady::now();
         espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,

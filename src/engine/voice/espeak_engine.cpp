@@ -139,11 +139,16 @@ int EspeakEngine::SampleRate() {
     return sample_rate_;
 }
 
-void EspeakEngine::Start() {
+int EspeakEngine::InitializeLibrary() {
     // Synchronous retrieval: espeak_Synth returns when the samples and events are all delivered.
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    // Buffer length 0 gives the library's shortest chunk, 1081 samples (~49 ms); asking for less
+    // does not make the first one come sooner, asking for more makes it later.
+    return espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                             espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+}
+
+void EspeakEngine::Start() {
+    const int rate = InitializeLibrary();
     std::set<std::string> languages;
     if (rate > 0) {
         espeak_SetSynthCallback(&OnSynth);

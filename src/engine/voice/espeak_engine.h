@@ -51,6 +51,11 @@ class EspeakEngine {
     // Cuts the running synthesis short, drops the queue and joins the worker thread.
     void Shutdown();
 
+    // Starts libespeak-ng on the calling thread with the settings the worker uses (synchronous
+    // output, phoneme events); returns the sample rate, or <= 0 when it does not start. Only for
+    // a program that never uses the worker: the benchmark measures the library alone with it.
+    static int InitializeLibrary();
+
   private:
     struct Request {
         QString text;
