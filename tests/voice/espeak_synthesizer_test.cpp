@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Speech with espeak-ng: the four languages, word and mouth timelines, plain text, the queue.
+// Speech with espeak-ng: the four languages, word and mouth timelines, plain text, streams, the
+// queue.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -141,6 +142,40 @@ TEST_F(EspeakSynthesizerTest, RequestsInARowAllCompleteInOrder) {
         EXPECT_EQ((*finished)[static_cast<size_t>(i)], i);
     }
     EXPECT_EQ(*silent, 0);
+}
+
+TEST_F(EspeakSynthesizerTest, AStreamHoldsEverySampleItsTimelineCounts) {
+    // Several chunks long, so a chunk appended twice or left out would show.
+    const QString text = QStringLiteral("Hello there, wide world, how are you today?");
+    const std::shared_ptr<SpeechStream> stream = synthesizer_.Stream(text, 2057);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(WaitUntil([&stream] { return stream->finished(); }));
+    const Utterance whole = stream->Whole();
+    ASSERT_GT(whole.samples.size(), static_cast<size_t>(whole.sample_rate));
+    EXPECT_EQ(whole.samples.size(), stream->samples());
+    EXPECT_EQ(whole.duration_ms, static_cast<int>(whole.samples.size() * 1000 /
+                                                  static_cast<size_t>(whole.sample_rate)));
+    EXPECT_EQ(WordsOf(whole),
+              QStringList({"Hello", "there", "wide", "world", "how", "are", "you", "today"}));
+    EXPECT_LT(whole.words.back().at_ms, whole.duration_ms);
+    ASSERT_FALSE(whole.mouths.empty());
+    EXPECT_EQ(whole.mouths.back().shape, MouthShape::Closed);
+    EXPECT_LE(whole.mouths.back().at_ms, whole.duration_ms);
+}
+
+TEST_F(EspeakSynthesizerTest, AVoiceWokenForRequestsThatDoNotComeStillSpeaksTheNextOnes) {
+    // Woken with nothing to do, woken again, then asked while a request waits and while one runs.
+    synthesizer_.Expect();
+    synthesizer_.Expect();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Speak(QStringLiteral("First"), 2057).samples.empty());
+    synthesizer_.Expect();
+    const std::shared_ptr<SpeechStream> second =
+        synthesizer_.Stream(QStringLiteral("Second"), 2057);
+    synthesizer_.Expect();
+    EXPECT_FALSE(Speak(QStringLiteral("Third"), 1033).samples.empty());
+    ASSERT_TRUE(WaitUntil([&second] { return second->finished(); }));
+    EXPECT_GT(second->samples(), 0u);
 }
 
 TEST_F(EspeakSynthesizerTest, NothingIsDeliveredToAContextThatIsGone) {

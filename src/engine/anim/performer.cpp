@@ -41,6 +41,12 @@ service::RequestHandle Performer::Enqueue(Job job) {
     return request;
 }
 
+void Performer::ExpectSpeech() {
+    if (!current_ && queue_.empty() && voice_.synthesizer &&
+        view_.visibility() != Visibility::Hidden)
+        voice_.synthesizer->Expect();
+}
+
 void Performer::CancelAll() {
     EndAll(Status::Cancelled, {});
 }

@@ -40,6 +40,9 @@ class Performer {
 
     // Appends a request and starts it when nothing runs; returns its handle.
     service::RequestHandle Enqueue(Job job);
+    // A speaking request is about to be queued: when it will start at once, the voice may start
+    // waking up while it is made.
+    void ExpectSpeech();
     // Cancels the running and all waiting requests and stops every timer, balloon and sound.
     void CancelAll();
     // Ends them as CancelAll does, but failed with `message`.
@@ -87,8 +90,8 @@ class Performer {
     void MoveStep();
     void RunSpeak(const SpeakJob& job);
     void StartUtterance(Utterance utterance, AudioPlayer* player);
-    // Speaks `job` through the voice's stream; false when the voice cannot stream.
-    bool StartStream(const SpeakJob& job, AudioPlayer* player);
+    // Plays the voice's stream as it grows and follows its timeline.
+    void ListenToStream(std::shared_ptr<SpeechStream> stream, AudioPlayer* player);
     void OnStream(AudioPlayer* player, bool live);
     void PollSpeech();
     void EndSpeech();

@@ -38,6 +38,8 @@ void Performer::RunSpeak(const SpeakJob& job) {
     }
     if (job.kind == BalloonKind::Speech && voice_.synthesizer) {
         const uint64_t generation = ++speech_generation_;
+        // Asked for first, so the voice is already on its way while the rest is set up.
+        std::shared_ptr<SpeechStream> stream = voice_.synthesizer->Stream(job.text, job.language);
         synthesis_context_ = std::make_unique<QObject>();
         const QString text = job.text;
         // A voice that never answers must not hold the queue: go on silently after a while.
@@ -47,7 +49,9 @@ void Performer::RunSpeak(const SpeakJob& job) {
         });
         // The voice starts before the speaking animation's first frame is drawn, so the two
         // overlap.
-        const bool streaming = StartStream(job, player);
+        const bool streaming = stream != nullptr;
+        if (streaming)
+            ListenToStream(std::move(stream), player);
         start_animation();
         if (streaming)
             return;
@@ -71,10 +75,7 @@ void Performer::RunSpeak(const SpeakJob& job) {
     StartUtterance(ReadingPace(job.text), &silent_);
 }
 
-bool Performer::StartStream(const SpeakJob& job, AudioPlayer* player) {
-    std::shared_ptr<SpeechStream> stream = voice_.synthesizer->Stream(job.text, job.language);
-    if (!stream)
-        return false;
+void Performer::ListenToStream(std::shared_ptr<SpeechStream> stream, AudioPlayer* player) {
     speech_stream_ = stream;
     // The output takes the samples as they come; one that cannot gets the whole utterance.
     const bool live = player != &silent_ && player->StartStream(stream);
@@ -87,7 +88,6 @@ bool Performer::StartStream(const SpeakJob& job, AudioPlayer* player) {
         if (!alive.expired() && generation == speech_generation_ && speaking_)
             OnStream(player, live);
     });
-    return true;
 }
 
 void Performer::OnStream(AudioPlayer* player, bool live) {

@@ -170,6 +170,8 @@ service::RequestHandle EngineCharacter::Hide(std::optional<double> fast) {
 }
 
 QString EngineCharacter::ChooseAlternative(const QString& text) const {
+    if (!text.contains(QLatin1Char('|')))
+        return text.trimmed();
     const QStringList alternatives = text.split(QLatin1Char('|'));
     const auto pick =
         QRandomGenerator::global()->bounded(static_cast<quint32>(alternatives.size()));
@@ -179,6 +181,8 @@ QString EngineCharacter::ChooseAlternative(const QString& text) const {
 service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
                                               std::optional<QString> url) {
     CheckLoaded();
+    if (!url && broken_.isEmpty())
+        performer_->ExpectSpeech();
     SpeakJob job;
     job.kind = BalloonKind::Speech;
     job.text = ChooseAlternative(text.value_or(QString()));

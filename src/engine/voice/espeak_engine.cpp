@@ -14,20 +14,29 @@
 #include "engine/voice/text_words.h"
 
 namespace quenmor::engine {
-namespace {
 
-// What one synthesis collects from espeak-ng's callback.
-struct Collector {
-    explicit Collector(const QString& text) : index(text) {}
+// One text made ready for espeak-ng, and what its synthesis collects from the callback.
+struct SynthesisCollector {
+    explicit SynthesisCollector(const QString& text)
+        : utf8(text.toUtf8()), blank(text.trimmed().isEmpty()), index(text) {
+        words.reserve(64);
+    }
 
+    QByteArray utf8;
+    bool blank;  // nothing to say: empty or white space only
     CodePointIndex index;
     MouthTimeline mouths;
-    std::vector<int16_t> samples;
     std::vector<WordMark> words;
+    std::vector<int16_t> samples;  // kept without a stream only: a stream holds its own
+    size_t sample_count = 0;       // all that came, also past the longest allowed
     size_t max_samples = 0;
     const std::atomic<bool>* abort = nullptr;
     SpeechStream* stream = nullptr;  // gets each chunk as it comes, when streaming
 };
+
+namespace {
+
+using Collector = SynthesisCollector;
 
 // Only the worker thread synthesises, so one pointer serves the callback.
 Collector* g_collector = nullptr;
@@ -37,9 +46,14 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
     if (collector == nullptr) {
         return 1;
     }
-    const size_t before = collector->samples.size();
+    // What is past the longest allowed is dropped.
+    const size_t kept_before = std::min(collector->sample_count, collector->max_samples);
     if (wav != nullptr && count > 0) {
-        collector->samples.insert(collector->samples.end(), wav, wav + count);
+        collector->sample_count += static_cast<size_t>(count);
+    }
+    const size_t kept = std::min(collector->sample_count, collector->max_samples) - kept_before;
+    if (collector->stream == nullptr) {
+        collector->samples.insert(collector->samples.end(), wav, wav + kept);
     }
     for (espeak_EVENT* event = events;
          event != nullptr && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
@@ -60,14 +74,28 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
             }
         }
     }
-    const bool too_long = collector->samples.size() > collector->max_samples;
+    const bool too_long = collector->sample_count > collector->max_samples;
     if (collector->stream != nullptr) {
-        const size_t kept = std::min(collector->samples.size(), collector->max_samples);
-        collector->stream->Append(collector->samples.data() + std::min(before, kept),
-                                  kept - std::min(before, kept), collector->words,
-                                  collector->mouths.marks());
+        collector->stream->Append(wav, kept, collector->words, collector->mouths.marks());
     }
     return collector->abort->load() || too_long ? 1 : 0;
+}
+
+// The utterance one synthesis made, cut to the longest allowed.
+Utterance Collected(const QString& text, int sample_rate, Collector& collector) {
+    Utterance utterance;
+    utterance.text = text;
+    utterance.sample_rate = sample_rate;
+    utterance.channels = 1;
+    const size_t kept = std::min(collector.sample_count, collector.max_samples);
+    utterance.duration_ms = static_cast<int>(static_cast<int64_t>(kept) * 1000 / sample_rate);
+    utterance.samples = std::move(collector.samples);
+    for (WordMark& word : collector.words) {
+        word.at_ms = std::min(word.at_ms, utterance.duration_ms);
+    }
+    utterance.words = std::move(collector.words);
+    utterance.mouths = collector.mouths.Finish(utterance.duration_ms);
+    return utterance;
 }
 
 }  // namespace
@@ -110,25 +138,40 @@ bool EspeakEngine::HasLanguage(int32_t language_id) {
     return languages_.count(std::string(*name)) > 0;
 }
 
+EspeakEngine::Request::Request(const QString& text, int32_t language_id)
+    : text(text), language_id(language_id), collector(std::make_shared<Collector>(text)) {}
+
 void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery deliver) {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) {
-            return;
-        }
-        queue_.push_back(Request{text, language_id, std::move(deliver), nullptr});
-    }
-    wake_.notify_all();
+    Request request(text, language_id);
+    request.deliver = std::move(deliver);
+    Push(std::move(request));
 }
 
 void EspeakEngine::Enqueue(const QString& text, int32_t language_id,
                            std::shared_ptr<SpeechStream> stream) {
+    Request request(text, language_id);
+    request.stream = std::move(stream);
+    Push(std::move(request));
+}
+
+void EspeakEngine::Expect() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || !queue_.empty()) {
+            return;
+        }
+        expected_ = true;
+    }
+    wake_.notify_all();
+}
+
+void EspeakEngine::Push(Request request) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
             return;
         }
-        queue_.push_back(Request{text, language_id, {}, std::move(stream)});
+        queue_.push_back(std::move(request));
     }
     wake_.notify_all();
 }
@@ -176,26 +219,28 @@ void EspeakEngine::Start() {
 void EspeakEngine::Run() {
     Start();
     for (;;) {
-        Request request;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
-                break;
-            }
-            request = std::move(queue_.front());
-            queue_.pop_front();
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || expected_; });
+        expected_ = false;
+        if (stopping_) {
+            break;
         }
-        Utterance utterance = Speak(request.text, request.language_id, request.stream.get());
+        if (queue_.empty()) {
+            // Woken ahead of a request: it comes in a moment, or it was not for the voice.
+            continue;
+        }
+        Request request = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        Utterance utterance = Speak(request);
         if (request.stream) {
             request.stream->Finish(utterance.words, utterance.mouths, utterance.duration_ms);
         }
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                break;
-            }
+        lock.lock();
+        if (stopping_) {
+            break;
         }
+        lock.unlock();
         if (request.deliver) {
             request.deliver(std::move(utterance));
         }
@@ -224,36 +269,24 @@ bool EspeakEngine::SelectVoice(int32_t language_id) {
     return true;
 }
 
-Utterance EspeakEngine::Speak(const QString& text, int32_t language_id, SpeechStream* stream) {
+Utterance EspeakEngine::Speak(Request& request) {
+    Collector& collector = *request.collector;
+    if (sample_rate_ > 0 && !collector.blank && SelectVoice(request.language_id)) {
+        collector.max_samples = static_cast<size_t>(sample_rate_) * (kMaxDuration_ms / 1000);
+        collector.abort = &abort_;
+        collector.stream = request.stream.get();
+        g_collector = &collector;
+        // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.
+        espeak_Synth(collector.utf8.constData(), static_cast<size_t>(collector.utf8.size()) + 1, 0,
+                     POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        g_collector = nullptr;
+        return Collected(request.text, sample_rate_, collector);
+    }
     Utterance utterance;
-    utterance.text = text;
+    utterance.text = request.text;
     utterance.sample_rate = sample_rate_ > 0 ? sample_rate_ : utterance.sample_rate;
     utterance.channels = 1;
     utterance.mouths = MouthTimeline().Finish(0);
-    if (sample_rate_ <= 0 || text.trimmed().isEmpty() || !SelectVoice(language_id)) {
-        return utterance;
-    }
-
-    Collector collector(text);
-    collector.max_samples = static_cast<size_t>(sample_rate_) * (kMaxDuration_ms / 1000);
-    collector.abort = &abort_;
-    collector.stream = stream;
-    g_collector = &collector;
-    // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.
-    const QByteArray utf8 = text.toUtf8();
-    espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                 espeakCHARS_UTF8, nullptr, nullptr);
-    g_collector = nullptr;
-
-    collector.samples.resize(std::min(collector.samples.size(), collector.max_samples));
-    utterance.duration_ms =
-        static_cast<int>(static_cast<int64_t>(collector.samples.size()) * 1000 / sample_rate_);
-    utterance.samples = std::move(collector.samples);
-    for (WordMark& word : collector.words) {
-        word.at_ms = std::min(word.at_ms, utterance.duration_ms);
-    }
-    utterance.words = std::move(collector.words);
-    utterance.mouths = collector.mouths.Finish(utterance.duration_ms);
     return utterance;
 }
 

@@ -19,6 +19,8 @@
 
 namespace quenmor::engine {
 
+struct SynthesisCollector;
+
 // libespeak-ng keeps global state and breaks when two threads use it, so every call into it is
 // made from one thread that lives from the first use until the application object goes away
 // (or the program ends). Requests wait their turn in a queue and are spoken in order.
@@ -39,6 +41,9 @@ class EspeakEngine {
     // Whether espeak-ng's data holds a voice for the language. The first call waits for the
     // library to start (a few milliseconds).
     bool HasLanguage(int32_t language_id);
+    // Wakes the worker ahead of a request that is on its way: waking a thread that has slept a
+    // while takes longer than making the request ready, so the two overlap.
+    void Expect();
     // Queues `text` to be spoken in `language_id`; `deliver` runs on the worker thread with the
     // result (an utterance without samples when there is no voice for the language). Requests
     // made after Shutdown are dropped.
@@ -58,16 +63,22 @@ class EspeakEngine {
 
   private:
     struct Request {
+        Request(const QString& text, int32_t language_id);
+
         QString text;
         int32_t language_id = 0;
-        Delivery deliver;
-        std::shared_ptr<SpeechStream> stream;
+        Delivery deliver;                      // gets the whole utterance, or
+        std::shared_ptr<SpeechStream> stream;  // gets each chunk as it comes
+        // The text made ready for the library on the caller's thread, so the worker can start
+        // synthesising the moment it wakes; and what the synthesis collects.
+        std::shared_ptr<SynthesisCollector> collector;
     };
 
     EspeakEngine();
+    void Push(Request request);
     void Run();
     void Start();
-    Utterance Speak(const QString& text, int32_t language_id, SpeechStream* stream);
+    Utterance Speak(Request& request);
     bool SelectVoice(int32_t language_id);
 
     std::mutex mutex_;
@@ -75,6 +86,7 @@ class EspeakEngine {
     std::deque<Request> queue_;
     bool started_ = false;
     bool stopping_ = false;
+    bool expected_ = false;  // a request is on its way
     std::atomic<bool> abort_{false};
     std::set<std::string> languages_;  // espeak-ng language names that have a voice
     int sample_rate_ = 0;              // 0 when the library did not start

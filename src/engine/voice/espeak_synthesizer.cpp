@@ -33,6 +33,10 @@ bool EspeakSynthesizer::HasLanguage(int32_t language) const {
     return EspeakEngine::Instance().HasLanguage(language);
 }
 
+void EspeakSynthesizer::Expect() {
+    EspeakEngine::Instance().Expect();
+}
+
 void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObject* context,
                                    std::function<void(Utterance)> done) {
     if (context == nullptr || !done) {

@@ -22,6 +22,7 @@ class EspeakSynthesizer : public Synthesizer {
     explicit EspeakSynthesizer(Start start = Start::Now);
 
     bool HasLanguage(int32_t language) const override;
+    void Expect() override;
     // A language without a voice yields an utterance without samples, words or duration.
     void Synthesize(const QString& text, int32_t language, QObject* context,
                     std::function<void(Utterance)> done) override;

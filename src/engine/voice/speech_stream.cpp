@@ -17,6 +17,12 @@ class SpeechStream::Relay : public QObject {
 
 SpeechStream::SpeechStream(const QString& text, int sample_rate, int channels)
     : text_(text), sample_rate_(sample_rate), channels_(channels), relay_(new Relay) {
+    // Room for the first 0.1 s, taken here: the synthesising thread's first arrival then asks for
+    // no memory, which after a quiet while was seen to hold it up by tens of microseconds.
+    samples_.reserve(static_cast<size_t>(std::max(sample_rate_ / 10, 0)) *
+                     static_cast<size_t>(std::max(channels_, 0)));
+    words_.reserve(64);
+    mouths_.reserve(128);
     // Before any receiver's: clears the flag first, so an arrival during the calls is told again.
     QObject::connect(relay_, &Relay::Changed, relay_, [telling = telling_] { *telling = false; });
 }

@@ -24,6 +24,9 @@ class Synthesizer {
     // `context` is gone by then.
     virtual void Synthesize(const QString& text, int32_t language, QObject* context,
                             std::function<void(Utterance)> done) = 0;
+    // A request is about to come: a voice that sleeps between requests may start waking now, so
+    // the setting up of the request and its waking up overlap. Nothing else changes.
+    virtual void Expect() {}
     // Synthesises as Synthesize does, but hands the utterance over as it grows: returns at once
     // the stream its samples and timeline arrive in, made on the caller's thread. Null when this
     // voice cannot stream (the default); then Synthesize serves.
