@@ -44,11 +44,15 @@ mkdir -p "$work/still"
 # --- Click to action, on the still Merlin so that nothing else changes its window.
 if [ -x "$xwatch" ]; then
   clicks=$((runs * 2))
-  log "click to action, $clicks clicks each"
+  log "click to action, $clicks clicks each, $((clicks + runs * 6)) for Animate"
   (cd "$work/still" && exec "$quenmor") >/dev/null 2>&1 &
   pid=$!; pids+=("$pid")
   merlin=$(wait_window Merlin) && form=$(wait_window Quenmor)
   xdotool windowmove "$form" 500 100; sleep 0.5
+  # His showing animation holds one frame 400 ms, as long as a click waits for a still window: a
+  # first click then lands before the showing has ended, and times its last frame, not the
+  # click's. Longer than any frame of his (900 ms at most), so that the showing is over.
+  "$xwatch" still "$merlin" 1000
   read -r ox oy _ _ < <(geometry "$form")
   # Button centres from the window's layout (twips): frame left/top, then the button's rectangle.
   read -r ax ay < <(twips_to_screen "$ox" "$oy" 120 1080 4320 600 1300 350)  # Animate
@@ -64,6 +68,9 @@ if [ -x "$xwatch" ]; then
     "$xwatch" drag $((mx + mw / 2)) $((my + mh / 2)) $((mx + mw / 2)) $((my + mh / 2 + 400))
     echo "click.move $("$xwatch" click "$merlin" "$vx" "$vy")" >>"$samples"
   done
+  # The 95th percentile of Animate, the row with the goal, from enough clicks to mean more than the
+  # slowest one: more clicks in a row, each waiting only for the previous one's animation to end.
+  "$xwatch" click "$merlin" "$ax" "$ay" $((runs * 6)) | sed 's/^/click.animate /' >>"$samples"
   kill "$pid"; wait "$pid" 2>/dev/null
 fi
 

@@ -5,10 +5,13 @@
 //   quenmor_bench_xwatch first-paint TITLE -- COMMAND [ARGS...]
 //       Starts COMMAND and prints the milliseconds from just before the start to the first damage
 //       of a window titled TITLE, then stops COMMAND.
-//   quenmor_bench_xwatch click WINDOW X Y
+//   quenmor_bench_xwatch click WINDOW X Y [COUNT]
 //       Waits until WINDOW has been still for a while, clicks the left button at screen X Y and
 //       prints the milliseconds from just before the press to WINDOW's first change (damage, move,
-//       resize, map or unmap); then waits until it is still again.
+//       resize, map or unmap); then waits until it is still again. COUNT clicks (1 by default),
+//       one line each.
+//   quenmor_bench_xwatch still WINDOW MS
+//       Returns once WINDOW has not changed for MS milliseconds.
 //   quenmor_bench_xwatch drag X1 Y1 X2 Y2
 //       Drags with the left button from X1 Y1 to X2 Y2.
 #include <signal.h>
@@ -139,16 +142,16 @@ bool IsChange(const Display& display, const xcb_generic_event_t& event, xcb_wind
     return false;
 }
 
-// Returns once `window` has not changed for kStillMs.
-void WaitUntilStill(Display& display, xcb_window_t window) {
+// Returns once `window` has not changed for `still_ms`.
+void WaitUntilStill(Display& display, xcb_window_t window, int still_ms = kStillMs) {
     const auto give_up = Clock::now() + std::chrono::milliseconds(kLongestWaitMs);
-    auto still_at = Clock::now() + std::chrono::milliseconds(kStillMs);
+    auto still_at = Clock::now() + std::chrono::milliseconds(still_ms);
     while (Clock::now() < give_up) {
         const auto event = display.Next(still_at);
         if (!event)
             return;
         if (IsChange(display, *event, window))
-            still_at = Clock::now() + std::chrono::milliseconds(kStillMs);
+            still_at = Clock::now() + std::chrono::milliseconds(still_ms);
     }
     Fail("the window never stood still");
 }
@@ -203,26 +206,37 @@ int FirstPaint(const std::string& title, char** command) {
     return 0;
 }
 
-int Click(xcb_window_t window, int x, int y) {
+int Click(xcb_window_t window, int x, int y, int count) {
     Display display;
     display.Watch(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     display.MoveTo(x, y);
     WaitUntilStill(display, window);
-    const auto start = Clock::now();
-    display.Pointer(XCB_BUTTON_PRESS, kLeftButton, x, y);
-    display.Pointer(XCB_BUTTON_RELEASE, kLeftButton, x, y);
-    xcb_flush(display.connection);
-    std::optional<double> changed_ms;
-    const auto give_up = start + std::chrono::milliseconds(kLongestWaitMs);
-    while (!changed_ms) {
-        const auto event = display.Next(give_up);
-        if (!event)
-            Fail("the window did not change after the click");
-        if (IsChange(display, *event, window))
-            changed_ms = MsSince(start);
+    for (int click = 0; click < count; ++click) {
+        const auto start = Clock::now();
+        display.Pointer(XCB_BUTTON_PRESS, kLeftButton, x, y);
+        display.Pointer(XCB_BUTTON_RELEASE, kLeftButton, x, y);
+        xcb_flush(display.connection);
+        std::optional<double> changed_ms;
+        const auto give_up = start + std::chrono::milliseconds(kLongestWaitMs);
+        while (!changed_ms) {
+            const auto event = display.Next(give_up);
+            if (!event)
+                Fail("the window did not change after the click");
+            if (IsChange(display, *event, window))
+                changed_ms = MsSince(start);
+        }
+        // Still again: the next click starts from here.
+        WaitUntilStill(display, window);
+        std::printf("%.2f\n", *changed_ms);
+        std::fflush(stdout);
     }
-    WaitUntilStill(display, window);
-    std::printf("%.2f\n", *changed_ms);
+    return 0;
+}
+
+int Still(xcb_window_t window, int still_ms) {
+    Display display;
+    display.Watch(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    WaitUntilStill(display, window, still_ms);
     return 0;
 }
 
@@ -259,14 +273,17 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "first-paint" && argc > 4 && std::string(argv[3]) == "--")
         return FirstPaint(argv[2], argv + 4);
-    if (mode == "click" && argc == 5)
+    if (mode == "click" && (argc == 5 || argc == 6))
         return Click(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), Number(argv[3]),
-                     Number(argv[4]));
+                     Number(argv[4]), argc == 6 ? Number(argv[5]) : 1);
+    if (mode == "still" && argc == 4)
+        return Still(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), Number(argv[3]));
     if (mode == "drag" && argc == 6)
         return Drag(Number(argv[2]), Number(argv[3]), Number(argv[4]), Number(argv[5]));
     std::fprintf(stderr,
                  "usage: quenmor_bench_xwatch first-paint TITLE -- COMMAND [ARGS...]\n"
-                 "       quenmor_bench_xwatch click WINDOW X Y\n"
+                 "       quenmor_bench_xwatch click WINDOW X Y [COUNT]\n"
+                 "       quenmor_bench_xwatch still WINDOW MS\n"
                  "       quenmor_bench_xwatch drag X1 Y1 X2 Y2\n");
     return 2;
 }
