@@ -208,6 +208,9 @@ for key in 32 128 512 2048 merlin; do
   line "load $key frames: time" "$l ms" "$d ms decode alone" "${r}×" "≤ 1.20×" "$(spread load.$key) ms" "$(verdict "$r" 1.2)"
   pk=$(med peak.$key); dc=$(med decoded.$key); r=$(ratio "$pk" "$dc")
   line "load $key frames: peak memory" "$(ratio "$pk" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "${r}×" "≤ 1.20×" "" "$(verdict "$r" 1.2)"
+  # What of that peak is the code the load ran for the first time, and what the load's own memory.
+  pc=$(med peak_code.$key); pp=$(awk -v p="$pk" -v c="$pc" 'BEGIN { if (p != "" && c != "") print p - c }')
+  line "  … without code run first" "$(ratio "$pp" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "$(ratio "$pp" "$dc")×" "(reported)" "code $(ratio "$pc" 1048576) MiB" ""
 done
 o=$(med mem.ours); b=$(med mem.bare); d=$(med mem.decoded)
 fl=$(awk -v b="$b" -v d="$d" 'BEGIN { print b + d }')

@@ -102,10 +102,14 @@ void PrintLoadPeak(const QString& path) {
     if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
         clear.write("5");
     const int64_t before = StatusBytes("VmRSS");
+    const int64_t code_before = StatusBytes("RssFile");
     const engine::CharacterData data = engine::ReadCharacterFile(path);
     const int64_t peak = StatusBytes("VmHWM");
     std::printf("peak %lld\n", static_cast<long long>(peak - before));
     std::printf("decoded %lld\n", static_cast<long long>(DecodedBytes(data)));
+    // Of the peak, the pages of the program and its libraries that the load ran for the first
+    // time in this process: file pages, shared with every other program using them.
+    std::printf("peak_code %lld\n", static_cast<long long>(StatusBytes("RssFile") - code_before));
 }
 
 }  // namespace quenmor::bench

@@ -183,7 +183,9 @@ CharacterData ReadFile(const QString& path, const QString& display_name,
                        const CharacterFileLimits& limits, PictureDecoding::Wait wait) {
     const QString file = display_name.isEmpty() ? path : display_name;
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the layout check reads small stretches here and there, and the zip reader reads
+    // through a handle of its own.
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!input.exists()) {
             FailFile(file, QStringLiteral("no such character file"));
         }

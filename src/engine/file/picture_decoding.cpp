@@ -3,6 +3,8 @@
 // first, each inflated from the archive just before it decodes.
 #include "engine/file/picture_decoding.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <algorithm>
 #include <optional>
 
@@ -17,6 +19,19 @@ constexpr int64_t kPngHeaderBytes = 8 + 4 + 4 + 13;  // signature, chunk length,
 // A few pictures are not worth a thread; many share the cores, up to kMostThreads.
 constexpr size_t kPicturesPerThread = 16;
 constexpr unsigned kMostThreads = 8;
+
+// Every picture's header says it is a PNG picture, so it is read as one. Qt would otherwise ask
+// each of its image format plugins whether it reads the picture too, loading them all (and the
+// libraries behind them) into the program at the first picture. The bytes are in memory already:
+// a read buffer in front of them would only copy them once more.
+QImage DecodePng(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 }  // namespace
 
@@ -240,7 +255,8 @@ void PictureDecoding::Decode(Picture& picture) {
     }
     QImage image;
     if (error.isEmpty()) {
-        if (image.loadFromData(bytes, "PNG") && image.size() == picture.size) {
+        image = DecodePng(bytes);
+        if (!image.isNull() && image.size() == picture.size) {
             image.convertTo(QImage::Format_ARGB32_Premultiplied);
         } else {
             image = QImage();
