@@ -14,6 +14,18 @@ if(TARGET quenmor_engine_file)
     QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
 endif()
 
+# The programs load their voice and listening modules from a folder of their own beside the
+# libraries, found from the program's folder too.
+set(QUENMOR_MODULES_SUBDIR ${CMAKE_INSTALL_LIBDIR}/quenmor)
+file(RELATIVE_PATH quenmor_modules_from_bin
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${QUENMOR_MODULES_SUBDIR})
+if(TARGET quenmor_engine_modules)
+  target_compile_definitions(quenmor_engine_modules PRIVATE
+    QUENMOR_MODULES_FROM_PROGRAM_DIR="${quenmor_modules_from_bin}")
+  install(TARGETS quenmor_voice_module quenmor_listen_module
+    LIBRARY DESTINATION ${QUENMOR_MODULES_SUBDIR})
+endif()
+
 foreach(program quenmor quenmor-service quenmor-character quenmor-ctl)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -4,26 +4,21 @@
 
 #include "engine/file/character_file.h"
 #include "engine/stage/frame_pictures.h"
-#include "engine/voice/listen/sphinx_decoder.h"
-#include "engine/voice/qt_audio_player.h"
-#include "engine/voice/sound_file.h"
 
 namespace quenmor::app {
 
-EngineSetup::EngineSetup()
-    : synthesizer_(engine::EspeakSynthesizer::Start::AfterStartUp),
-      listener_(QString::fromLatin1(engine::SphinxDecoder::kModelFolder)) {
+EngineSetup::EngineSetup() {
     engine::EngineParts parts;
     // Of the pictures a character file holds at several scales, only those the screens need decode.
     parts.load = [limits = engine::ScreenFileLimits()](const QString& path) {
         return engine::LoadCharacterFile(path, limits);
     };
-    parts.read_sound = [](const QString& url, const QString& text) {
-        return engine::ReadSoundFile(url, text);
+    parts.read_sound = [this](const QString& url, const QString& text) {
+        return engine::ReadSoundThroughModule(voice_, url, text);
     };
     parts.synthesizer = &synthesizer_;
     parts.listener = &listener_;
-    parts.make_player = [] { return std::make_unique<engine::QtAudioPlayer>(nullptr); };
+    parts.make_player = [this] { return std::make_unique<engine::LazyAudioPlayer>(voice_); };
     control_ = std::make_unique<engine::EngineControl>(std::move(parts));
 }
 

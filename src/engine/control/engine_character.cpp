@@ -187,6 +187,8 @@ service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
     job.kind = BalloonKind::Speech;
     job.text = ChooseAlternative(text.value_or(QString()));
     job.language = language_;
+    if (!url)
+        CheckVoice();
     if (url) {
         // An empty name is a sound file left out, not a wish for synthesised speech: that is
         // what an omitted url asks for.
@@ -204,6 +206,13 @@ service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
         }
     }
     return Enqueue(std::move(job));
+}
+
+void EngineCharacter::CheckVoice() const {
+    if (!synthesizer_)
+        return;
+    if (const QString reason = synthesizer_->UnavailableReason(); !reason.isEmpty())
+        throw ServiceError(reason);
 }
 
 service::RequestHandle EngineCharacter::Think(const QString& text) {
@@ -354,6 +363,7 @@ int32_t EngineCharacter::LanguageID() const {
 
 void EngineCharacter::SetLanguageID(int32_t language) {
     CheckLoaded();
+    CheckVoice();
     if (synthesizer_ && !synthesizer_->HasLanguage(language))
         throw ServiceError(QStringLiteral("there is no voice for language %1").arg(language));
     language_ = language;

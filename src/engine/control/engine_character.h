@@ -94,6 +94,8 @@ class EngineCharacter final : public service::Character,
 
   private:
     void CheckLoaded() const;
+    // Throws the voice's reason when it cannot speak at all (its module cannot be loaded).
+    void CheckVoice() const;
     service::RequestHandle Enqueue(Job job);
     QString ChooseAlternative(const QString& text) const;
     int16_t CheckedSide(int16_t size, const char* what) const;

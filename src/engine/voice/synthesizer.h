@@ -17,6 +17,8 @@ class Synthesizer {
   public:
     virtual ~Synthesizer() = default;
 
+    // Why this voice cannot speak at all, fit to show a user; empty when it can (the default).
+    virtual QString UnavailableReason() const { return QString(); }
     // Whether a voice exists for the Windows language identifier (1033, 2057, 1049, 1055, ...).
     virtual bool HasLanguage(int32_t language) const = 0;
     // Synthesises `text` in `language` without blocking the caller; `done` runs later on the
