@@ -104,6 +104,7 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
     quenmor::app::MarkStartup("display_check");
+    quenmor::window::StartReadingFontConfiguration();
     const int status = Run(argc, argv, engine_kind);
     // Everything of ours is gone by now. Qt 6.4's PulseAudio backend tears down its connection in a
     // static destructor while its own thread may still read from it, which can crash at exit, so

@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QString>
 #include <array>
+#include <future>
+
+#include <fontconfig/fontconfig.h>
 
 namespace quenmor::window {
 namespace {
@@ -33,10 +36,22 @@ bool ScreenIsScaled() {
            (screen->devicePixelRatio() > 1.0 || screen->logicalDotsPerInchY() > kPlainDpi);
 }
 
+std::future<void>& FontConfiguration() {
+    static std::future<void> reading;
+    return reading;
+}
+
 }  // namespace
+
+void StartReadingFontConfiguration() {
+    // Qt's font database asks fontconfig for the same configuration, which stays loaded.
+    FontConfiguration() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 void LoadWindowFonts() {
     static const bool loaded = [] {
+        if (FontConfiguration().valid())
+            FontConfiguration().wait();
         const bool scaled = ScreenIsScaled();
         if (scaled) {
             QFont::insertSubstitution(QString::fromUtf8(kBitmapFamily), QStringLiteral("Tahoma"));
