@@ -53,6 +53,14 @@ for file in usr/bin/quenmor-service usr/bin/quenmor-ctl \
   usr/share/doc/quenmor/automation.md; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+# The voice and listening modules, in the program's own folder beside the libraries, and what they
+# link among the package's dependencies.
+for module in quenmor-voice.so quenmor-listen.so; do
+  [ -n "$(find "$root/usr/lib" -path '*/quenmor/'"$module" -type f)" ] || fail "the package lacks $module"
+done
+for library in libespeak-ng1 libsndfile1 libqt6multimedia6 libpocketsphinx3; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library"
+done
 grep -qx 'Exec=/usr/bin/quenmor-service' "$root/usr/share/dbus-1/services/io.github.quenmor.Quenmor.service" ||
   fail "the activation file does not start /usr/bin/quenmor-service"
 zcat "$root/usr/share/man/man1/quenmor-ctl.1.gz" | grep -q '^\.TH QUENMOR-CTL 1' || fail "no quenmor-ctl manual page"
