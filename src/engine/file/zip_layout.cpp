@@ -62,8 +62,10 @@ class Reader {
         // Two windows: one follows the directory, the other the local headers it points to.
         Window& window = last_ == &windows_[0] ? windows_[1] : windows_[0];
         last_ = &window;
-        // Centred on the read, so the backwards search for the end record seldom moves it.
-        const int64_t span = std::min(std::max(kWindowBytes, count), size_);
+        // Centred on the read, so the backwards search for the end record seldom moves it. The
+        // directory, read in order, gets the large window; local headers each a small one.
+        const int64_t wanted = &window == &windows_[0] ? kDirectoryWindowBytes : kWindowBytes;
+        const int64_t span = std::min(std::max(wanted, count), size_);
         window.at = std::clamp<int64_t>(at - (span - count) / 2, 0, size_ - span);
         window.bytes = file_->seek(window.at) ? file_->read(span) : QByteArray();
         if (at + count > window.at + window.bytes.size()) {
@@ -75,6 +77,7 @@ class Reader {
 
   private:
     static constexpr int64_t kWindowBytes = 1024;
+    static constexpr int64_t kDirectoryWindowBytes = 64 * 1024;
 
     const QByteArray* bytes_ = nullptr;
     QFile* file_ = nullptr;
