@@ -20,6 +20,7 @@
 #include "window/app_icon_resource.h"
 #include "window/control_table.h"
 #include "window/frame.h"
+#include "window/link_cursor.h"
 #include "window/link_label.h"
 #include "window/window_fonts.h"
 
@@ -144,6 +145,7 @@ bool IsLabelKind(ControlKind kind) {
 }  // namespace
 
 FrmMain::FrmMain(QWidget* parent) : QWidget(parent, kWindowFlags) {
+    StartReadingLinkCursor();  // the credits' links come last
     LoadWindowFonts();
     setObjectName(ToQString(kWindowName));
     setWindowTitle(ToQString(kWindowCaption));

@@ -4,9 +4,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
+#include <future>
 
 namespace quenmor::window {
 
@@ -16,20 +18,36 @@ constexpr int kDirectoryBytes = 6;
 constexpr int kEntryBytes = 16;
 constexpr uint16_t kCursorType = 2;
 
-QCursor ReadLinkCursor() {
+// The file's bytes and its picture, read on any thread.
+struct CursorFile {
+    QByteArray bytes;
+    QImage picture;
+};
+
+CursorFile ReadCursorFile() {
+    CursorFile read;
     QFile file(QString::fromLatin1(kLinkCursorResourcePath));
     if (!file.open(QIODevice::ReadOnly))
-        return QCursor(Qt::PointingHandCursor);
-    const QByteArray bytes = file.readAll();
+        return read;
+    read.bytes = file.readAll();
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(read.bytes);
     QImageReader reader(&buffer, "CUR");
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    read.picture = reader.read();
+    return read;
+}
+
+std::future<CursorFile>& Reading() {
+    static std::future<CursorFile> reading;
+    return reading;
+}
+
+QCursor MakeLinkCursor(const CursorFile& read) {
+    if (read.picture.isNull())
         return QCursor(Qt::PointingHandCursor);
     try {
-        const QPoint hot_spot = ReadCursorHotSpot(bytes);
-        return QCursor(QPixmap::fromImage(picture), hot_spot.x(), hot_spot.y());
+        const QPoint hot_spot = ReadCursorHotSpot(read.bytes);
+        return QCursor(QPixmap::fromImage(read.picture), hot_spot.x(), hot_spot.y());
     } catch (const CursorFileError&) {
         return QCursor(Qt::PointingHandCursor);
     }
@@ -48,8 +66,17 @@ QPoint ReadCursorHotSpot(const QByteArray& file) {
     return QPoint(qFromLittleEndian<uint16_t>(data + 10), qFromLittleEndian<uint16_t>(data + 12));
 }
 
+void StartReadingLinkCursor() {
+    if (!Reading().valid())
+        Reading() = std::async(std::launch::async, ReadCursorFile);
+}
+
 QCursor LinkCursor() {
-    return ReadLinkCursor();
+    // Made on the GUI thread (a pixmap), from the file read ahead when it was; kept to the end
+    // of the program, after the application object (never destroyed).
+    static const QCursor* cursor =
+        new QCursor(MakeLinkCursor(Reading().valid() ? Reading().get() : ReadCursorFile()));
+    return *cursor;
 }
 
 }  // namespace quenmor::window

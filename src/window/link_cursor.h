@@ -21,8 +21,12 @@ class CursorFileError : public std::runtime_error {
 // of the file, in its directory entry. Qt reads the picture of a .cur but not this.
 QPoint ReadCursorHotSpot(const QByteArray& file);
 
-// The link cursor, built from the embedded file; the plain pointing hand of the desktop's
-// theme when the file cannot be read.
+// Starts reading the embedded file's picture on a thread of its own (its reader is a plug-in to
+// load), for a LinkCursor soon after; the window starts it before it builds its controls.
+void StartReadingLinkCursor();
+
+// The link cursor, built from the embedded file once per program; the plain pointing hand of the
+// desktop's theme when the file cannot be read. Needs the application object.
 QCursor LinkCursor();
 
 }  // namespace quenmor::window
