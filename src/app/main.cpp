@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "bus/client/remote_control.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
+#include "engine/file/character_path.h"
 #include "engine/stage/frame_pictures.h"
 #include "window/frm_main.h"
 #include "window/shell_runner.h"
@@ -37,6 +39,13 @@ constexpr char kUsage[] =
     "              session bus) instead of the program's own engine\n"
     "  -h, --help  show this text\n";
 
+// How the engine reads character files for screens of one device pixel a pixel (EngineSetup).
+quenmor::engine::CharacterFileLimits PlainScreenLimits() {
+    quenmor::engine::CharacterFileLimits limits;
+    limits.picture_scale = 1;
+    return limits;
+}
+
 int Run(int argc, char* argv[], Engine engine_kind) {
     using namespace quenmor;
 
@@ -47,10 +56,8 @@ int Run(int argc, char* argv[], Engine engine_kind) {
     std::unique_ptr<app::EngineSetup> in_process;
     std::unique_ptr<bus::client::RemoteControl> remote;
     service::CharacterControl* agent_control = nullptr;
-    if (engine_kind == Engine::InProcess) {
-        // The window's Load event loads the default character; reading it is most of the
-        // start-up, so it starts now, beside building the window, read as the engine reads it
-        // (EngineSetup).
+    if (engine_kind == Engine::InProcess && !(engine::ScreenFileLimits() == PlainScreenLimits())) {
+        // The screens want larger pictures than the early reading decodes: read it for them.
         engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter),
                                       engine::ScreenFileLimits());
     }
@@ -105,6 +112,16 @@ int main(int argc, char* argv[]) {
     }
     quenmor::app::MarkStartup("display_check");
     quenmor::window::StartReadingFontConfiguration();
+    if (engine_kind == Engine::InProcess) {
+        // The window's Load event loads the default character; reading it is most of the
+        // start-up, so it starts now, beside making the application object and the window, read
+        // as the engine reads it (EngineSetup). The screens are not known yet: it is read for a
+        // plain screen, and again once they are if they want larger pictures.
+        const QFileInfo program(QStringLiteral("/proc/self/exe"));
+        quenmor::engine::PrefetchCharacterFile(
+            QLatin1String(quenmor::engine::EngineControl::kDefaultCharacter), PlainScreenLimits(),
+            quenmor::engine::CharacterFoldersOf(program.canonicalPath()));
+    }
     const int status = Run(argc, argv, engine_kind);
     // Everything of ours is gone by now. Qt 6.4's PulseAudio backend tears down its connection in a
     // static destructor while its own thread may still read from it, which can crash at exit, so

@@ -341,10 +341,11 @@ CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& 
     return data;
 }
 
-void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits) {
+void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits,
+                           const QStringList& folders) {
     QString resolved;
     try {
-        resolved = ResolveCharacterPath(path);
+        resolved = ResolveCharacterPath(path, folders);
     } catch (const service::ServiceError&) {
         return;  // nothing to read ahead; the load says so
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/file/character_data.h"
+#include "engine/file/character_path.h"
 #include "engine/file/file_limits.h"
 
 namespace quenmor::engine {
@@ -28,7 +29,9 @@ CharacterData LoadCharacterFile(const QString& path, const CharacterFileLimits& 
 // window. The next load takes the result if it asks for the same unchanged file, waiting for the
 // rest of the reading; a load of anything else drops it. A file that is not there is not read, and
 // one that fails to read is read again by the load, which then reports the fault as ever.
-void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits = {});
+// `folders` are searched as ResolveCharacterPath does; the application object's by default.
+void PrefetchCharacterFile(const QString& path, const CharacterFileLimits& limits = {},
+                           const QStringList& folders = CharacterFolders());
 
 // Reads the character file at `path` (no search). `display_name` is the name errors give the file;
 // empty means `path` itself. Entries are inflated from the file as they are read, never extracted

@@ -23,7 +23,11 @@ QStringList CharacterFolders() {
     if (QCoreApplication::instance() == nullptr) {
         return {QStringLiteral(QUENMOR_INSTALL_CHARACTERS_DIR)};
     }
-    const QDir program_dir(QCoreApplication::applicationDirPath());
+    return CharacterFoldersOf(QCoreApplication::applicationDirPath());
+}
+
+QStringList CharacterFoldersOf(const QString& program_folder) {
+    const QDir program_dir(program_folder);
     return {
         program_dir.filePath(QStringLiteral("characters")),
         QDir::cleanPath(program_dir.filePath(QStringLiteral(QUENMOR_CHARACTERS_FROM_PROGRAM_DIR))),

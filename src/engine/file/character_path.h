@@ -11,6 +11,8 @@ namespace quenmor::engine {
 // tree keeps its characters there), then the installed data folder found from the executable's
 // folder (`<bin>/../share/quenmor/characters`), wherever the installed tree lies.
 QStringList CharacterFolders();
+// The same for a program in `program_dir`, for use before the application object exists.
+QStringList CharacterFoldersOf(const QString& program_dir);
 
 // `path` as given (absolute, or relative to the working directory) if a file is there; else, for a
 // relative path, the first of `folders` that holds it. Returns the path of the file found.
