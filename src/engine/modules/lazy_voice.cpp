@@ -32,6 +32,11 @@ bool LazySynthesizer::HasLanguage(int32_t language) const {
     return real != nullptr && real->HasLanguage(language);
 }
 
+void LazySynthesizer::Expect() {
+    if (Synthesizer* real = Real())
+        real->Expect();
+}
+
 void LazySynthesizer::Synthesize(const QString& text, int32_t language, QObject* context,
                                  std::function<void(Utterance)> done) {
     if (Synthesizer* real = Real()) {

@@ -35,6 +35,7 @@ class LazySynthesizer final : public Synthesizer {
 
     QString UnavailableReason() const override;
     bool HasLanguage(int32_t language) const override;
+    void Expect() override;
     void Synthesize(const QString& text, int32_t language, QObject* context,
                     std::function<void(Utterance)> done) override;
     std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) override;
