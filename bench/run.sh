@@ -200,7 +200,7 @@ ic=$(med idle.cpu.$idling); iw=$(med idle.wakeups.$idling); fw=$(med idle.wakeup
 line "idle ${idle_s} s, still: wakeups/s" "$sw" "$fw sleeping process" "" "0" "cpu $sc %" "$(verdict "$sw" 0)"
 line "idle ${idle_s} s, idling: % of a core" "$ic %" "$fc % sleeping process" "" "≤ 0.2 %" "$iw wakeups/s" "$(verdict "$ic" 0.2)"
 s=$(med speak_ms); e=$(med espeak_ms); r=$(ratio "$s" "$e")
-line "speech: Speak → first sample" "$s ms" "$e ms espeak-ng" "${r}×" "≤ 1.20×" "$(spread speak_ms %.3f) ms" "$(verdict "$r" 1.2)"
+line "speech: Speak → first sample" "$s ms" "$e ms espeak-ng's first chunk" "${r}×" "≤ 1.20×" "$(spread speak_ms %.3f) ms" "$(verdict "$r" 1.2)"
 a=$(med espeak_all_ms); r=$(ratio "$s" "$a")
 line "speech: … against whole-text synthesis" "$s ms" "$a ms espeak-ng" "${r}×" "(reported)" "" ""
 for key in 32 128 512 2048 merlin; do

@@ -77,6 +77,13 @@ bool WaitInEventLoop(Done done, std::chrono::milliseconds limit) {
     return done();
 }
 
+// Runs the event loop for `quiet` with nothing of its own to do in between.
+void QuietEventLoop(std::chrono::milliseconds quiet) {
+    QEventLoop loop;
+    QTimer::singleShot(quiet, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 Steady::time_point g_synth_start;
 std::optional<Steady::time_point> g_first_sample;
 
@@ -104,9 +111,7 @@ void RunEngineSpeech(const QString& text, int runs) {
     merlin->Show(1.0);
     // The first request also waits for the library to start: run one before measuring.
     for (int run = -1; run < runs; ++run) {
-        const auto quiet_until = Steady::now() + kQuietBeforeRun;
-        WaitInEventLoop([quiet_until] { return Steady::now() >= quiet_until; },
-                        kQuietBeforeRun * 2);
+        QuietEventLoop(kQuietBeforeRun);
         player.started_at.reset();
         const auto start = Steady::now();
         const service::RequestHandle request = merlin->Speak(text, std::nullopt);
