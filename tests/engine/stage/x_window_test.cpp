@@ -157,17 +157,27 @@ class XWindowTest : public ::testing::TestWithParam<Compositing> {
     // its input shape and, without a compositing manager, as its bounds.
     void ExpectShowsItsPicture(const std::string& when) {
         SCOPED_TRACE(when);
-        WaitFor([this] { return WrongPixels().pixels == 0; });
+        // A resize reaches the X server on its own time: the pixels may be right before the
+        // window's size and shapes are.
+        WaitFor([this] {
+            return WrongPixels().pixels == 0 && InputShapeIsOutline() && BoundsAreExpected();
+        });
         const Wrong wrong = WrongPixels();
         EXPECT_EQ(wrong.pixels, 0) << "first at " << wrong.first.x() << "," << wrong.first.y()
                                    << ": " << std::hex << wrong.shown << " for " << wrong.expected;
-        const QImage picture = window()->picture();
-        const QRegion outline = InScreenPixels(window()->shape(), picture.devicePixelRatio());
-        EXPECT_TRUE(SameRegion(ShapeOf(id(), XCB_SHAPE_SK_INPUT), outline)) << "input shape";
-        const QRegion whole(QRect(QPoint(0, 0), picture.size()));
-        EXPECT_TRUE(SameRegion(ShapeOf(id(), XCB_SHAPE_SK_BOUNDING),
-                               GetParam() == Compositing::Missing ? outline : whole))
-            << "bounds";
+        EXPECT_TRUE(InputShapeIsOutline()) << "input shape";
+        EXPECT_TRUE(BoundsAreExpected()) << "bounds";
+    }
+    QRegion Outline() const {
+        return InScreenPixels(window()->shape(), window()->picture().devicePixelRatio());
+    }
+    ::testing::AssertionResult InputShapeIsOutline() const {
+        return SameRegion(ShapeOf(id(), XCB_SHAPE_SK_INPUT), Outline());
+    }
+    ::testing::AssertionResult BoundsAreExpected() const {
+        const QRegion whole(QRect(QPoint(0, 0), window()->picture().size()));
+        return SameRegion(ShapeOf(id(), XCB_SHAPE_SK_BOUNDING),
+                          GetParam() == Compositing::Missing ? Outline() : whole);
     }
 
     QApplication& application_ = Application();  // before any widget
