@@ -2,6 +2,8 @@
 // Collects a character's late pictures when they are decoded, or when one is needed first.
 #include "engine/control/late_pictures.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "engine/file/picture_decoding.h"
@@ -73,6 +75,9 @@ void LatePictures::Collect() {
         fault = error.message();
     }
     data_->decoding.reset();
+    // The pictures decoded on helper threads, each of which has a heap of its own; what they
+    // freed on the way (the encoded pictures, the inflating) goes back to the system.
+    malloc_trim(0);
     if (!fault.isEmpty() && on_fault_)
         on_fault_(fault);
 }
