@@ -24,6 +24,9 @@ QStringList DefaultModuleFolders() {
 ModuleLoader::ModuleLoader(QString file_name, QByteArray entry, QStringList folders)
     : file_name_(std::move(file_name)), entry_(std::move(entry)), folders_(std::move(folders)) {}
 
+// Destroying a QLibrary never unloads its library; only unload() would.
+ModuleLoader::~ModuleLoader() = default;
+
 const void* ModuleLoader::table() {
     if (!tried_) {
         tried_ = true;
@@ -47,14 +50,13 @@ void ModuleLoader::Load() {
         return;
     }
     // Never unloaded: its objects, threads and static data stay to the end of the program.
-    auto* library = new QLibrary(path);
-    library->setLoadHints(QLibrary::PreventUnloadHint);
+    library_ = std::make_unique<QLibrary>(path);
+    library_->setLoadHints(QLibrary::PreventUnloadHint);
     using Entry = const void* (*)();
-    const auto entry = reinterpret_cast<Entry>(library->resolve(entry_.constData()));
+    const auto entry = reinterpret_cast<Entry>(library_->resolve(entry_.constData()));
     if (entry == nullptr) {
         error_ =
-            QStringLiteral("the module %1 cannot be loaded: %2").arg(path, library->errorString());
-        delete library;
+            QStringLiteral("the module %1 cannot be loaded: %2").arg(path, library_->errorString());
         return;
     }
     const void* table = entry();

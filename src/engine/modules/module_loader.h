@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QLibrary;
 
 namespace quenmor::engine {
 
@@ -17,6 +20,7 @@ QStringList DefaultModuleFolders();
 class ModuleLoader {
   public:
     ModuleLoader(QString file_name, QByteArray entry, QStringList folders = DefaultModuleFolders());
+    ~ModuleLoader();
 
     // The entry point's table; null when the module cannot be loaded or was built for another
     // version of the program, and error() says why.
@@ -31,6 +35,8 @@ class ModuleLoader {
     QByteArray entry_;
     QStringList folders_;
     bool tried_ = false;
+    // Its library stays loaded after the handle goes: what the module made may outlive it.
+    std::unique_ptr<QLibrary> library_;
     const void* table_ = nullptr;
     QString error_;
 };
