@@ -48,7 +48,9 @@ wait_window() {
 }
 
 # "x y width height" of window $1 on the screen (xwininfo is right under a reparenting manager).
+# Without an id xwininfo would wait for a click on some window, and the benchmark with it.
 geometry() {
+  [ -n "$1" ] || { echo "bench: no window to measure" >&2; return 1; }
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
