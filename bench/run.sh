@@ -206,11 +206,12 @@ line "speech: … against whole-text synthesis" "$s ms" "$a ms espeak-ng" "${r}�
 for key in 32 128 512 2048 merlin; do
   l=$(med load.$key); d=$(med decode.$key); r=$(ratio "$l" "$d")
   line "load $key frames: time" "$l ms" "$d ms decode alone" "${r}×" "≤ 1.20×" "$(spread load.$key) ms" "$(verdict "$r" 1.2)"
+  # The peak is the load's own data (anonymous memory); the code it ran for the first time is
+  # shared, evictable file pages, shown on the line under it.
   pk=$(med peak.$key); dc=$(med decoded.$key); r=$(ratio "$pk" "$dc")
-  line "load $key frames: peak memory" "$(ratio "$pk" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "${r}×" "≤ 1.20×" "" "$(verdict "$r" 1.2)"
-  # What of that peak is the code the load ran for the first time, and what the load's own memory.
-  pc=$(med peak_code.$key); pp=$(awk -v p="$pk" -v c="$pc" 'BEGIN { if (p != "" && c != "") print p - c }')
-  line "  … without code run first" "$(ratio "$pp" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "$(ratio "$pp" "$dc")×" "(reported)" "code $(ratio "$pc" 1048576) MiB" ""
+  line "load $key frames: data peak" "$(ratio "$pk" 1048576) MiB" "$(ratio "$dc" 1048576) MiB decoded" "${r}×" "≤ 1.20×" "$(values peak.$key "$samples" | stats | awk '{ printf "%.2f–%.2f MiB", $3 / 1048576, $4 / 1048576 }')" "$(verdict "$r" 1.2)"
+  pc=$(med peak_code.$key); pt=$(med peak_total.$key)
+  line "  … code run first" "$(ratio "$pc" 1048576) MiB" "" "" "(reported)" "all resident $(ratio "$pt" 1048576) MiB" ""
 done
 o=$(med mem.ours); b=$(med mem.bare); d=$(med mem.decoded)
 fl=$(awk -v b="$b" -v d="$d" 'BEGIN { print b + d }')

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "bench_characters.h"
+#include "data_peak.h"
 #include "engine/file/character_file.h"
 #include "proc_stats.h"
 
@@ -84,32 +86,48 @@ void RunLoadScaling(const QString& self, const QString& folder, int runs) {
             std::printf("load.%s %.3f\n", qPrintable(key), LoadMs(path));
             std::printf("decode.%s %.3f\n", qPrintable(key), DecodeMs(pictures));
         }
-        QProcess peak;
-        peak.start(self, {QStringLiteral("peak"), path});
-        peak.waitForFinished(60000);
-        for (const QByteArray& line : peak.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> words = line.split(' ');
-            if (words.size() == 2)
-                std::printf("%s.%s %s\n", words[0].constData(), qPrintable(key),
-                            words[1].constData());
+        // Each peak in a fresh process, where the load's code runs for the first time.
+        for (int run = 0; run < runs; ++run) {
+            QProcess peak;
+            peak.start(self, {QStringLiteral("peak"), path});
+            peak.waitForFinished(60000);
+            for (const QByteArray& line : peak.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> words = line.split(' ');
+                if (words.size() == 2)
+                    std::printf("%s.%s %s\n", words[0].constData(), qPrintable(key),
+                                words[1].constData());
+            }
         }
         std::fflush(stdout);
     }
 }
 
 void PrintLoadPeak(const QString& path) {
-    // Start the peak over where the kernel allows it, so only the load counts.
+    // Start the kernel's high-water mark over where it allows it, so only the load counts there.
+    DataPeakSampler sampler;
     if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
         clear.write("5");
     const int64_t before = StatusBytes("VmRSS");
     const int64_t code_before = StatusBytes("RssFile");
+    const int64_t shared_before = StatusBytes("RssShmem");
+    const int64_t data_before = sampler.StartBytes();
     const engine::CharacterData data = engine::ReadCharacterFile(path);
-    const int64_t peak = StatusBytes("VmHWM");
-    std::printf("peak %lld\n", static_cast<long long>(peak - before));
+    const int64_t sampled = sampler.Stop() - data_before;
+    const int64_t total = StatusBytes("VmHWM") - before;
+    // The pages of the program and its libraries that the load ran for the first time in this
+    // process: file pages, shared with every other program using them and no copy of the
+    // character. Reported beside the peak, not in it.
+    const int64_t code = StatusBytes("RssFile") - code_before;
+    const int64_t shared = StatusBytes("RssShmem") - shared_before;
+    // The load's own data: the most anonymous memory sampled, plus any shared memory it made. The
+    // high-water mark less all the code is a floor for it that no brief peak between two samples
+    // escapes.
+    const int64_t peak = std::max(sampled + shared, total - code);
+    std::printf("peak %lld\n", static_cast<long long>(peak));
     std::printf("decoded %lld\n", static_cast<long long>(DecodedBytes(data)));
-    // Of the peak, the pages of the program and its libraries that the load ran for the first
-    // time in this process: file pages, shared with every other program using them.
-    std::printf("peak_code %lld\n", static_cast<long long>(StatusBytes("RssFile") - code_before));
+    std::printf("peak_code %lld\n", static_cast<long long>(code));
+    std::printf("peak_total %lld\n", static_cast<long long>(total));
+    std::printf("peak_samples %lld\n", static_cast<long long>(sampler.Samples()));
 }
 
 }  // namespace quenmor::bench
