@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/file/file_error.h"
+#include "engine/file/plain_png.h"
 #include "engine/file/png_header.h"
 #include "engine/file/zip_archive.h"
 
@@ -31,6 +32,26 @@ QImage DecodePng(const QByteArray& bytes) {
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// Decodes `bytes` into `image` as a premultiplied picture of `size` pixels: the plain kind of
+// picture straight into its image, any other through Qt. False when it does not decode.
+bool DecodePicture(QByteArray& bytes, QSize size, QImage* image) {
+    switch (DecodePlainPng(bytes, size, image)) {
+        case PlainPng::Decoded:
+            return true;
+        case PlainPng::Damaged:
+            return false;
+        case PlainPng::NotPlain:
+            break;
+    }
+    *image = DecodePng(bytes);
+    if (image->isNull() || image->size() != size) {
+        *image = QImage();
+        return false;
+    }
+    image->convertTo(QImage::Format_ARGB32_Premultiplied);
+    return true;
 }
 
 }  // namespace
@@ -254,14 +275,8 @@ void PictureDecoding::Decode(Picture& picture) {
         }
     }
     QImage image;
-    if (error.isEmpty()) {
-        image = DecodePng(bytes);
-        if (!image.isNull() && image.size() == picture.size) {
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        } else {
-            image = QImage();
-            error = file_ + QStringLiteral(": image '%1' cannot be decoded").arg(picture.name);
-        }
+    if (error.isEmpty() && !DecodePicture(bytes, picture.size, &image)) {
+        error = file_ + QStringLiteral(": image '%1' cannot be decoded").arg(picture.name);
     }
     bytes = QByteArray();
     std::vector<std::function<void()>> done;
