@@ -103,22 +103,22 @@ void RunLoadScaling(const QString& self, const QString& folder, int runs) {
 }
 
 void PrintLoadPeak(const QString& path) {
-    // Start the kernel's high-water mark over where it allows it, so only the load counts there.
     DataPeakSampler sampler;
+    ReadMemoryStatus();  // its own code and buffers in place before the first reading counts
+    // Start the kernel's high-water mark over where it allows it, so only the load counts there.
     if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
         clear.write("5");
-    const int64_t before = StatusBytes("VmRSS");
-    const int64_t code_before = StatusBytes("RssFile");
-    const int64_t shared_before = StatusBytes("RssShmem");
+    const MemoryStatus before = ReadMemoryStatus();
     const int64_t data_before = sampler.StartBytes();
     const engine::CharacterData data = engine::ReadCharacterFile(path);
     const int64_t sampled = sampler.Stop() - data_before;
-    const int64_t total = StatusBytes("VmHWM") - before;
+    const MemoryStatus after = ReadMemoryStatus();
+    const int64_t total = after.most_resident - before.resident;
     // The pages of the program and its libraries that the load ran for the first time in this
     // process: file pages, shared with every other program using them and no copy of the
     // character. Reported beside the peak, not in it.
-    const int64_t code = StatusBytes("RssFile") - code_before;
-    const int64_t shared = StatusBytes("RssShmem") - shared_before;
+    const int64_t code = after.file - before.file;
+    const int64_t shared = after.shared - before.shared;
     // The load's own data: the most anonymous memory sampled, plus any shared memory it made. The
     // high-water mark less all the code is a floor for it that no brief peak between two samples
     // escapes.
@@ -127,6 +127,7 @@ void PrintLoadPeak(const QString& path) {
     std::printf("decoded %lld\n", static_cast<long long>(DecodedBytes(data)));
     std::printf("peak_code %lld\n", static_cast<long long>(code));
     std::printf("peak_total %lld\n", static_cast<long long>(total));
+    std::printf("peak_sampled %lld\n", static_cast<long long>(sampled));
     std::printf("peak_samples %lld\n", static_cast<long long>(sampler.Samples()));
 }
 

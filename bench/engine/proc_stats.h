@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -26,6 +27,34 @@ inline int64_t StatusBytes(const std::string& field) {
         }
     }
     return 0;
+}
+
+// The resident memory fields of /proc/self/status from one reading, in bytes.
+struct MemoryStatus {
+    int64_t resident = 0;       // VmRSS
+    int64_t most_resident = 0;  // VmHWM
+    int64_t anonymous = 0;      // RssAnon
+    int64_t file = 0;           // RssFile
+    int64_t shared = 0;         // RssShmem
+};
+
+inline MemoryStatus ReadMemoryStatus() {
+    std::ifstream status("/proc/self/status");
+    MemoryStatus memory;
+    const std::pair<const char*, int64_t*> fields[] = {
+        {"VmRSS:", &memory.resident},    {"VmHWM:", &memory.most_resident},
+        {"RssAnon:", &memory.anonymous}, {"RssFile:", &memory.file},
+        {"RssShmem:", &memory.shared},
+    };
+    std::string line;
+    while (std::getline(status, line)) {
+        for (const auto& [name, value] : fields) {
+            if (line.rfind(name, 0) == 0) {
+                *value = std::stoll(line.substr(std::string(name).size())) * 1024;
+            }
+        }
+    }
+    return memory;
 }
 
 // User plus system CPU time of the whole process, in milliseconds.
