@@ -12,7 +12,7 @@ shift || true
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
-  targets=(fuzz_character_file fuzz_manifest fuzz_conversion fuzz_version_info fuzz_bus_adaptor
+  targets=(fuzz_character_file fuzz_plain_png fuzz_manifest fuzz_conversion fuzz_version_info fuzz_bus_adaptor
     fuzz_sprite_sheet)
 
 if ! command -v clang++ >/dev/null 2>&1; then
