@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace quenmor::engine {
@@ -193,6 +194,14 @@ PlainPng DecodePlainPng(QByteArray& bytes, QSize size, QImage* image) {
     if (image_data.empty()) {
         return PlainPng::Damaged;
     }
+    const auto width = static_cast<size_t>(size.width());
+    const auto height = static_cast<size_t>(size.height());
+    const size_t row_bytes = width * kBytesPerPixel;
+    const size_t filtered_bytes = (row_bytes + 1) * height;
+    if (filtered_bytes > std::numeric_limits<uInt>::max() ||
+        image_data_length > std::numeric_limits<uInt>::max()) {
+        return PlainPng::NotPlain;  // more than one inflate call takes
+    }
 
     // The image data chunks' contents, moved together.
     auto* writable = reinterpret_cast<uchar*>(bytes.data());
@@ -205,10 +214,6 @@ PlainPng DecodePlainPng(QByteArray& bytes, QSize size, QImage* image) {
     // Inflated into the image's memory, each row led by its filter byte, then each row moved up
     // over the filter bytes before it as it is unfiltered. The image owns that memory, a row's
     // worth of filter bytes longer than its pixels.
-    const auto width = static_cast<size_t>(size.width());
-    const auto height = static_cast<size_t>(size.height());
-    const size_t row_bytes = width * kBytesPerPixel;
-    const size_t filtered_bytes = (row_bytes + 1) * height;
     auto* pixels = static_cast<uchar*>(std::malloc(filtered_bytes));
     if (pixels == nullptr) {
         return PlainPng::Damaged;
