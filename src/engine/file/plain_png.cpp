@@ -45,51 +45,65 @@ bool CrcMatches(const uchar* data, const Chunk& chunk) {
 }
 
 uchar Paeth(int left, int up, int up_left) {
-    const int p = left + up - up_left;
-    const int to_left = std::abs(p - left);
-    const int to_up = std::abs(p - up);
-    const int to_up_left = std::abs(p - up_left);
-    if (to_left <= to_up && to_left <= to_up_left) {
-        return static_cast<uchar>(left);
-    }
-    return static_cast<uchar>(to_up <= to_up_left ? up : up_left);
+    // The predictor nearest to left + up - up_left, ties going to left, then up.
+    const int to_left = std::abs(up - up_left);
+    const int to_up = std::abs(left - up_left);
+    const int to_up_left = std::abs(left + up - 2 * up_left);
+    const int nearer = to_up <= to_up_left ? up : up_left;
+    return static_cast<uchar>(to_left <= to_up && to_left <= to_up_left ? left : nearer);
 }
 
 // Undoes row filter `filter` on `row` (`length` bytes, moved from `source`, which lies at or
 // after it) against the row above, `up` (null for the first row). False for an unknown filter.
 bool Unfilter(int filter, const uchar* source, uchar* row, const uchar* up, size_t length) {
     constexpr size_t bpp = kBytesPerPixel;
+    constexpr int kFirstRowAverage = 5;  // not a filter of the file's: those end at 4
+    if (filter < 0 || filter > 4) {
+        return false;
+    }
+    if (up == nullptr && filter >= 2) {
+        // Above the first row all is zero: "up" adds nothing, Paeth always picks the left.
+        filter = filter == 2 ? 0 : filter == 4 ? 1 : kFirstRowAverage;
+    }
     switch (filter) {
         case 0:
             std::memmove(row, source, length);
             return true;
         case 1:
-            for (size_t i = 0; i < length; ++i) {
-                row[i] = static_cast<uchar>(source[i] + (i >= bpp ? row[i - bpp] : 0));
+            std::memmove(row, source, bpp);
+            for (size_t i = bpp; i < length; ++i) {
+                row[i] = static_cast<uchar>(source[i] + row[i - bpp]);
             }
             return true;
         case 2:
             for (size_t i = 0; i < length; ++i) {
-                row[i] = static_cast<uchar>(source[i] + (up ? up[i] : 0));
+                row[i] = static_cast<uchar>(source[i] + up[i]);
             }
             return true;
         case 3:
-            for (size_t i = 0; i < length; ++i) {
-                const int left = i >= bpp ? row[i - bpp] : 0;
-                row[i] = static_cast<uchar>(source[i] + ((left + (up ? up[i] : 0)) >> 1));
+            for (size_t i = 0; i < bpp; ++i) {
+                row[i] = static_cast<uchar>(source[i] + (up[i] >> 1));
+            }
+            for (size_t i = bpp; i < length; ++i) {
+                row[i] = static_cast<uchar>(source[i] + ((row[i - bpp] + up[i]) >> 1));
             }
             return true;
         case 4:
-            for (size_t i = 0; i < length; ++i) {
-                const int left = i >= bpp ? row[i - bpp] : 0;
-                const int above = up ? up[i] : 0;
-                const int above_left = up && i >= bpp ? up[i - bpp] : 0;
-                row[i] = static_cast<uchar>(source[i] + Paeth(left, above, above_left));
+            for (size_t i = 0; i < bpp; ++i) {
+                row[i] = static_cast<uchar>(source[i] + up[i]);
+            }
+            for (size_t i = bpp; i < length; ++i) {
+                row[i] = static_cast<uchar>(source[i] + Paeth(row[i - bpp], up[i], up[i - bpp]));
             }
             return true;
-        default:
-            return false;
+        case kFirstRowAverage:  // half the left
+            std::memmove(row, source, bpp);
+            for (size_t i = bpp; i < length; ++i) {
+                row[i] = static_cast<uchar>(source[i] + (row[i - bpp] >> 1));
+            }
+            return true;
     }
+    return false;
 }
 
 // RGBA bytes to premultiplied ARGB32 in place.
