@@ -6,29 +6,27 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/file/file_limits.h"
+#include "engine/file/zip_bytes.h"
+#include "engine/file/zip_directory.h"
 
 class QFile;
-struct zip;
-struct zip_file;
-struct zip_source;
-struct zip_error;
 
 namespace quenmor::engine {
 
 class ZipArchive {
   public:
-    // Opens the archive in `bytes` and checks that no two entries share bytes, and every entry
-    // name: no absolute names, no "..", no backslashes, no duplicates, at most
-    // `limits.max_entries` entries. `file` names the archive in
-    // errors. Throws service::ServiceError.
+    // Opens the archive in `bytes`: reads its directory, checks that no two entries share bytes,
+    // and every entry name: no absolute names, no "..", no backslashes, no duplicates, at most
+    // `limits.max_entries` entries. `file` names the archive in errors. Throws
+    // service::ServiceError.
     ZipArchive(const QByteArray& bytes, const QString& file, const CharacterFileLimits& limits);
     // The same for the archive in `input`, an open file, read from it as entries are read (the
     // archive keeps its own handle on the file, so `input` may close).
     ZipArchive(QFile& input, const QString& file, const CharacterFileLimits& limits);
-    ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
@@ -37,8 +35,9 @@ class ZipArchive {
     bool Contains(const QString& name) const { return index_.contains(name); }
     bool IsStored(int index) const;
 
-    // The inflated bytes of entry `name`, counted as they inflate against the per-entry cap
-    // (`max_bytes`, at most the limits' own) and against the total of all entries read.
+    // The inflated bytes of entry `name`, checked against the size and checksum its directory
+    // lists, and counted against the per-entry cap (`max_bytes`, at most the limits' own) and
+    // against the total of all entries read. Read and Head may run on several threads at once.
     QByteArray Read(const QString& name, int64_t max_bytes);
     QByteArray Read(const QString& name) { return Read(name, limits_.max_entry_bytes); }
     // The first `count` bytes of entry `name`, fewer when it is shorter or damaged (its Read then
@@ -46,17 +45,17 @@ class ZipArchive {
     QByteArray Head(const QString& name, int64_t count);
 
   private:
-    void Open(zip_source* source, zip_error* opening);
-    zip_file* OpenEntry(const QString& name, int* index);
+    void Open();
+    const ZipEntry& OpenEntry(const QString& name) const;
     void CheckName(const QByteArray& raw_name, const QString& name) const;
 
-    QByteArray bytes_;  // zip reads straight from this buffer, when in memory
+    ArchiveBytes bytes_;
     QString file_;
     CharacterFileLimits limits_;
-    zip* archive_ = nullptr;
+    ZipDirectory directory_;
     QStringList names_;
     QHash<QString, int> index_;
-    int64_t total_read_bytes_ = 0;
+    std::atomic<int64_t> total_read_bytes_{0};
 };
 
 }  // namespace quenmor::engine
