@@ -83,18 +83,19 @@ class DirectoryReader {
     }
 
     End FindEnd() const {
+        const QString what = QStringLiteral("the end record");
         const int64_t last = in_.size() - kEndBytes;
         const int64_t first = std::max<int64_t>(0, last - kMaxCommentBytes);
         for (int64_t at = last; at >= first; --at) {
             if (in_.Get(at, 4) != kEndSignature ||
-                static_cast<int64_t>(*in_.Get(at + 20, 2)) > in_.size() - at - kEndBytes) {
+                static_cast<int64_t>(Field(at + 20, 2, what)) > in_.size() - at - kEndBytes) {
                 continue;
             }
-            const uint64_t disk = *in_.Get(at + 4, 2);
-            const uint64_t directory_disk = *in_.Get(at + 6, 2);
-            const uint64_t disk_entries = *in_.Get(at + 8, 2);
-            End end{static_cast<uint64_t>(at), *in_.Get(at + 16, 4), *in_.Get(at + 12, 4),
-                    *in_.Get(at + 10, 2)};
+            const uint64_t disk = Field(at + 4, 2, what);
+            const uint64_t directory_disk = Field(at + 6, 2, what);
+            const uint64_t disk_entries = Field(at + 8, 2, what);
+            End end{static_cast<uint64_t>(at), Field(at + 16, 4, what), Field(at + 12, 4, what),
+                    Field(at + 10, 2, what)};
             if (at >= kLocatorBytes && in_.Get(at - kLocatorBytes, 4) == kZip64LocatorSignature) {
                 return FindZip64End(at - kLocatorBytes);
             }
@@ -135,16 +136,16 @@ class DirectoryReader {
             Invalid(QStringLiteral("entry %1's header is not in the directory").arg(index));
         }
         ZipEntry entry;
-        entry.flags = static_cast<uint16_t>(*in_.Get(at + 8, 2));
-        entry.method = static_cast<uint16_t>(*in_.Get(at + 10, 2));
-        entry.crc = static_cast<uint32_t>(*in_.Get(at + 16, 4));
-        entry.packed_bytes = *in_.Get(at + 20, 4);
-        entry.size_bytes = *in_.Get(at + 24, 4);
-        const uint64_t name_bytes = *in_.Get(at + 28, 2);
-        const uint64_t extra_bytes = *in_.Get(at + 30, 2);
-        const uint64_t comment_bytes = *in_.Get(at + 32, 2);
-        uint64_t disk = *in_.Get(at + 34, 2);
-        entry.header_offset = *in_.Get(at + 42, 4);
+        entry.flags = static_cast<uint16_t>(Field(at + 8, 2, what));
+        entry.method = static_cast<uint16_t>(Field(at + 10, 2, what));
+        entry.crc = static_cast<uint32_t>(Field(at + 16, 4, what));
+        entry.packed_bytes = Field(at + 20, 4, what);
+        entry.size_bytes = Field(at + 24, 4, what);
+        const uint64_t name_bytes = Field(at + 28, 2, what);
+        const uint64_t extra_bytes = Field(at + 30, 2, what);
+        const uint64_t comment_bytes = Field(at + 32, 2, what);
+        uint64_t disk = Field(at + 34, 2, what);
+        entry.header_offset = Field(at + 42, 4, what);
         const int64_t name_at = at + kCentralBytes;
         const int64_t extra_at = name_at + static_cast<int64_t>(name_bytes);
         const int64_t next = extra_at + static_cast<int64_t>(extra_bytes + comment_bytes);
