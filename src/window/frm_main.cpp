@@ -67,23 +67,37 @@ PixelScale ScreenScale() {
     return scale;
 }
 
+// A control of the given kind, in its face before anything is written in it: a change of face
+// afterwards would lay its text out again (and make a list build its drop-down at once). A
+// control whose face is the one it inherits keeps inheriting it.
+template <class Widget>
+Widget* Make(QWidget* parent, const QFont& font) {
+    auto* widget = new Widget(parent);
+    if (widget->font() != font) {
+        widget->setFont(font);
+    }
+    return widget;
+}
+
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
     const QString text = ToQString(row.text);
+    const QFont font = ToQFont(row.font);
     switch (row.kind) {
         case ControlKind::kFrame: {
-            auto* frame = new Frame(parent);
+            auto* frame = Make<Frame>(parent, font);
             frame->setTitle(text);
             return frame;
         }
         case ControlKind::kButton: {
-            auto* button = new QPushButton(text, parent);
+            auto* button = Make<QPushButton>(parent, font);
+            button->setText(text);
             // Enter in a field must press nothing.
             button->setAutoDefault(false);
             button->setDefault(false);
             return button;
         }
         case ControlKind::kText: {
-            auto* field = new QLineEdit(parent);
+            auto* field = Make<QLineEdit>(parent, font);
             // The fields have no limit of their own; Qt's edit field would stop at 32767
             // characters and cut a longer text pasted or typed into it.
             field->setMaxLength(std::numeric_limits<int>::max());
@@ -91,24 +105,26 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             return field;
         }
         case ControlKind::kLabel: {
-            auto* label = new QLabel(parent);
+            auto* label = Make<QLabel>(parent, font);
             label->setTextFormat(Qt::PlainText);
             label->setText(text);
             return label;
         }
         case ControlKind::kLink: {
-            auto* link = new LinkLabel(parent);
+            auto* link = Make<LinkLabel>(parent, font);
             link->setText(text);
             return link;
         }
         case ControlKind::kCheck: {
-            auto* check = new QCheckBox(text, parent);
+            auto* check = Make<QCheckBox>(parent, font);
+            check->setText(text);
             check->setChecked(row.checked == Checked::kYes);
             return check;
         }
         case ControlKind::kOption: {
             // Option buttons of one frame share a parent, so Qt's auto-exclusivity groups them.
-            auto* option = new QRadioButton(text, parent);
+            auto* option = Make<QRadioButton>(parent, font);
+            option->setText(text);
             option->setChecked(row.checked == Checked::kYes);
             // Of each pair only the selected button is a Tab stop; the arrow keys move the
             // selection within the pair, and a click still focuses either.
@@ -120,7 +136,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             return option;
         }
         case ControlKind::kList: {
-            auto* list = new QComboBox(parent);
+            auto* list = Make<QComboBox>(parent, font);
             list->setEditable(false);
             QStringList items;
             for (std::string_view item : row.items) {
@@ -165,7 +181,6 @@ void FrmMain::BuildControls() {
         QWidget* container = row.parent.empty() ? this : Control(ToQString(row.parent));
         QWidget* widget = MakeWidget(row, container);
         widget->setObjectName(ToQString(row.name));
-        widget->setFont(ToQFont(row.font));
         widget->setProperty("tabIndex", row.tab);
         if (!row.tooltip.empty()) {
             widget->setToolTip(ToQString(row.tooltip));
