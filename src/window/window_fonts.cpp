@@ -36,35 +36,56 @@ bool ScreenIsScaled() {
            (screen->devicePixelRatio() > 1.0 || screen->logicalDotsPerInchY() > kPlainDpi);
 }
 
-std::future<void>& FontConfiguration() {
-    static std::future<void> reading;
+// True once the faces that were there are in fontconfig's application set, read beside the
+// application object's making; Qt lists that set with the system's fonts.
+std::future<bool>& EarlyFaces() {
+    static std::future<bool> reading;
     return reading;
+}
+
+// Qt's own way: it reads the file, adds it to fontconfig's application set and redoes its list.
+void AddThroughQt(bool scaled) {
+    for (const char* path : kFontFiles) {
+        if (scaled && QString::fromUtf8(path).endsWith(QLatin1String(kBitmapFile))) {
+            continue;
+        }
+        if (QFile::exists(QString::fromUtf8(path))) {
+            // A file Qt cannot read returns -1; the window then falls back to a substitute.
+            QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+        }
+    }
 }
 
 }  // namespace
 
 void StartReadingFontConfiguration() {
     // Qt's font database asks fontconfig for the same configuration, which stays loaded.
-    FontConfiguration() = std::async(std::launch::async, [] { FcInit(); });
+    EarlyFaces() = std::async(std::launch::async, [] {
+        FcInit();
+        bool any = false;
+        for (const char* path : kFontFiles) {
+            any = FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)) || any;
+        }
+        return any;
+    });
 }
 
 void LoadWindowFonts() {
     static const bool loaded = [] {
-        if (FontConfiguration().valid())
-            FontConfiguration().wait();
+        const bool early = EarlyFaces().valid() && EarlyFaces().get();
         const bool scaled = ScreenIsScaled();
         if (scaled) {
             QFont::insertSubstitution(QString::fromUtf8(kBitmapFamily), QStringLiteral("Tahoma"));
         }
-        for (const char* path : kFontFiles) {
-            if (scaled && QString::fromUtf8(path).endsWith(QLatin1String(kBitmapFile))) {
-                continue;
-            }
-            if (QFile::exists(QString::fromUtf8(path))) {
-                // A file Qt cannot read returns -1; the window then falls back to a substitute.
-                QFontDatabase::addApplicationFont(QString::fromUtf8(path));
-            }
+        if (early && !scaled && QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+            return true;
         }
+        if (early) {
+            // The bitmap face went in before the screen was known, or Qt listed the fonts before
+            // the faces were in: start again from an empty application set.
+            FcConfigAppFontClear(nullptr);
+        }
+        AddThroughQt(scaled);
         return true;
     }();
     (void)loaded;

@@ -5,8 +5,9 @@
 namespace quenmor::window {
 
 // Starts reading the system's font configuration and its caches (fontconfig) on a thread of its
-// own, most of what the first use of a font costs, while the application object is made; the
-// first LoadWindowFonts waits for it. Call once, before the application object exists.
+// own, most of what the first use of a font costs, while the application object is made, and
+// hands the window's faces to fontconfig there too; the first LoadWindowFonts waits for it. Call
+// once, before the application object exists.
 void StartReadingFontConfiguration();
 
 // Registers the faces Debian's fonts-wine ships outside fontconfig's path, once per process.
