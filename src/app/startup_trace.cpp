@@ -48,6 +48,14 @@ void Write(const QByteArray& step) {
         return;
     const double ms = static_cast<double>(NowNs() - StartNs()) / 1e6;
     file->write(step + ' ' + QByteArray::number(ms, 'f', 2) + '\n');
+    static const bool with_cpu = qEnvironmentVariableIsSet("QUENMOR_STARTUP_TRACE_CPU");
+    if (with_cpu) {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const double cpu_ms =
+            static_cast<double>(int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec) / 1e6;
+        file->write("cpu." + step + ' ' + QByteArray::number(cpu_ms, 'f', 2) + '\n');
+    }
     file->flush();
 }
 
