@@ -77,7 +77,9 @@ void LoadWindowFonts() {
         if (scaled) {
             QFont::insertSubstitution(QString::fromUtf8(kBitmapFamily), QStringLiteral("Tahoma"));
         }
-        if (early && !scaled && QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        // Asked by its exact name: hasFamily() would also look the name up as an alias in
+        // fontconfig, which costs a fontconfig match.
+        if (early && !scaled && !QFontDatabase::styles(QStringLiteral("Tahoma")).isEmpty()) {
             return true;
         }
         if (early) {
