@@ -133,21 +133,28 @@ void CharacterWindow::SetCompositing(Compositing compositing) {
 }
 
 void CharacterWindow::Recompose() {
-    const PictureRequest request{frame_, mouth_, display_size_, devicePixelRatioF()};
-    const FramePicture& made = pictures_->Get(*data_, request);
+    shown_ = PictureRequest{frame_, mouth_, display_size_, devicePixelRatioF()};
+    if (x_painter_) {
+        const FramePicture& made = pictures_->Get(*data_, shown_, FramePictures::Use::OnServer);
+        shape_ = made.shape;
+        x_painter_->Show(made,
+                         compositing_ == Compositing::Missing ? XWindowPainter::Cut::InputAndBounds
+                                                              : XWindowPainter::Cut::InputOnly,
+                         [this] { return pictures_->Pixels(*data_, shown_); });
+        pictures_->Uploaded(made);
+        return;
+    }
+    const FramePicture& made = pictures_->Get(*data_, shown_);
     // Frames of one picture follow each other in many animations: nothing to draw then.
     const bool changed = made.picture.cacheKey() != picture_.cacheKey();
     picture_ = made.picture;
-    if (x_painter_) {
-        shape_ = made.shape;
-        x_painter_->Show(made, compositing_ == Compositing::Missing
-                                   ? XWindowPainter::Cut::InputAndBounds
-                                   : XWindowPainter::Cut::InputOnly);
-        return;
-    }
     SetShape(made.shape);
     if (changed)
         update();
+}
+
+QImage CharacterWindow::picture() const {
+    return x_painter_ ? pictures_->Pixels(*data_, shown_) : picture_;
 }
 
 xcb_pixmap_t CharacterWindow::shown_pixmap() const {

@@ -43,8 +43,9 @@ class CharacterWindow final : public QWidget {
     // Without a compositing manager the window is cut to the frame's shape instead of blended.
     void SetCompositing(Compositing compositing);
     // The picture now shown, at the display size in the screen's pixels (its device pixel ratio
-    // tells the scale; its device independent size is the display size).
-    const QImage& picture() const { return picture_; }
+    // tells the scale; its device independent size is the display size). Where the X server shows
+    // the frames their pixels are not kept here, and this makes them again.
+    QImage picture() const;
     // The outline of the picture now shown, in the window's units: the part of the window that
     // takes the mouse, and without a compositing manager all of it that shows.
     const QRegion& shape() const { return shape_; }
@@ -90,7 +91,8 @@ class CharacterWindow final : public QWidget {
     std::optional<MouthShape> mouth_;
     QSize display_size_;
     Compositing compositing_ = Compositing::Available;
-    QImage picture_;
+    PictureRequest shown_;
+    QImage picture_;  // where Qt paints the frames
     QRegion shape_;
     // On X11 the frames go to the window from the X server's copies of the pictures, and Qt
     // paints nothing; elsewhere, or where that cannot be set up, Qt paints them.

@@ -8,7 +8,10 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+
+#include <sys/mman.h>
 
 #include "engine/file/picture_scales.h"
 
@@ -20,6 +23,46 @@ constexpr int64_t kBudgetBytes = 4 * 1024 * 1024;
 
 void Mix(size_t& seed, size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+struct Mapping {
+    void* memory;
+    size_t bytes;
+};
+
+void Unmap(void* info) {
+    const auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->memory, mapping->bytes);
+    delete mapping;
+}
+
+// A transparent picture of `size` in memory mapped for it alone. Pictures come and go as the
+// cache and the X server take them; freed from the heap, a picture's pages would mostly stay with
+// the program, unmapped they go back to the system at once.
+QImage MappedImage(QSize size) {
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+    const qsizetype bytes_per_line = qsizetype{4} * std::max(0, size.width());
+    const size_t bytes = static_cast<size_t>(bytes_per_line) * std::max(0, size.height());
+    void* memory = bytes == 0 ? MAP_FAILED
+                              : mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        QImage image(size, kFormat);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    // Fresh pages are zero: transparent already.
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytes_per_line, kFormat,
+                  &Unmap, new Mapping{memory, bytes});
+}
+
+QImage Mapped(const QImage& image) {
+    QImage mapped = MappedImage(image.size());
+    const QImage from = image.convertToFormat(mapped.format());
+    for (int y = 0; y < from.height(); ++y)
+        std::memcpy(mapped.scanLine(y), from.constScanLine(y),
+                    static_cast<size_t>(std::min(from.bytesPerLine(), mapped.bytesPerLine())));
+    return mapped;
 }
 
 }  // namespace
@@ -82,21 +125,44 @@ FramePictures::Key FramePictures::KeyFor(const CharacterData& data, const Pictur
     return key;
 }
 
-const FramePicture& FramePictures::Get(const CharacterData& data, const PictureRequest& request) {
+const FramePicture& FramePictures::Get(const CharacterData& data, const PictureRequest& request,
+                                       Use use) {
     const Key key = KeyFor(data, request);
     auto found = index_.find(key);
     if (found == index_.end()) {
         QImage picture = Compose(data, request);
         QRegion shape = CutShape(picture, request.display_size);
-        entries_.push_front(
-            Entry{key, FramePicture{std::move(picture), std::move(shape), nullptr}});
+        const QSize device_size = picture.size();
+        entries_.push_front(Entry{
+            key, FramePicture{std::move(picture), device_size, std::move(shape), nullptr}, use});
         found = index_.emplace(key, entries_.begin()).first;
         bytes_ += CostOf(entries_.front());
     } else if (found->second != entries_.begin()) {
         entries_.splice(entries_.begin(), entries_, found->second);
     }
+    Entry& entry = entries_.front();
+    if (use == Use::Painted) {
+        entry.use = Use::Painted;
+        if (entry.made.picture.isNull())
+            entry.made.picture = Compose(data, request);
+    }
     Trim();
-    return entries_.front().made;
+    return entry.made;
+}
+
+void FramePictures::Uploaded(const FramePicture& made) {
+    // Asked for just before: the first entry, as a rule.
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&made](const Entry& entry) { return &entry.made == &made; });
+    if (found != entries_.end() && found->use == Use::OnServer)
+        found->made.picture = QImage();
+}
+
+QImage FramePictures::Pixels(const CharacterData& data, const PictureRequest& request) const {
+    const auto found = index_.find(KeyFor(data, request));
+    if (found != index_.end() && !found->second->made.picture.isNull())
+        return found->second->made.picture;
+    return Compose(data, request);
 }
 
 namespace {
@@ -160,8 +226,13 @@ QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& r
     // file's own larger pictures; 1× when the file has none.
     const int scale = ScaleFor(data, request);
     const ScaledParts parts = PartsAt(data, request, scale).value_or(ScaledParts{});
-    QImage composed(data.frame_size * scale, QImage::Format_ARGB32_Premultiplied);
-    composed.fill(Qt::transparent);
+    const QSize device_size = (QSizeF(request.display_size) * request.pixel_ratio).toSize();
+    const QSize composed_size = data.frame_size * scale;
+    QImage composed = composed_size == device_size
+                          ? MappedImage(composed_size)
+                          : QImage(composed_size, QImage::Format_ARGB32_Premultiplied);
+    if (composed_size != device_size)
+        composed.fill(Qt::transparent);
     {
         QPainter painter(&composed);
         if (parts.frame != nullptr) {
@@ -175,11 +246,10 @@ QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& r
     }
     // On a scaled screen the picture is made at the screen's pixels, so the character is scaled
     // once, smoothly, instead of again by the window system.
-    const QSize device_size = (QSizeF(request.display_size) * request.pixel_ratio).toSize();
     QImage picture =
-        composed.size() == device_size
+        composed_size == device_size
             ? composed
-            : composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            : Mapped(composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     picture.setDevicePixelRatio(request.pixel_ratio);
     return picture;
 }
@@ -197,7 +267,11 @@ QRegion FramePictures::CutShape(const QImage& picture, QSize display_size) {
 
 int64_t FramePictures::CostOf(const Entry& entry) {
     constexpr int64_t kBytesPerShapeRect = 16;
-    return entry.made.picture.sizeInBytes() + entry.made.shape.rectCount() * kBytesPerShapeRect;
+    // Its pixels count whether they are here or on the X server.
+    constexpr int64_t kBytesPerPixel = 4;
+    const QSize size = entry.made.device_size;
+    return kBytesPerPixel * size.width() * size.height() +
+           entry.made.shape.rectCount() * kBytesPerShapeRect;
 }
 
 void FramePictures::Trim() {

@@ -32,10 +32,14 @@ struct PictureRequest {
 
 // A composed picture, at the display size in the screen's pixels (its device pixel ratio set), and
 // the window's shape cut from its alpha in the window's units: where the character is seen, the
-// part that takes the mouse and, without a compositing manager, all of the window that shows.
+// part that takes the mouse and, without a compositing manager, all of it that shows.
 struct FramePicture {
+    // Null once the picture is on the X server and no window paints it from here
+    // (FramePictures::Pixels makes it again).
     QImage picture;
-    QRegion shape;  // never empty: one pixel when the picture is all transparent
+    QSize
+        device_size;  // of the picture, in the screen's pixels, whether its pixels are here or not
+    QRegion shape;    // never empty: one pixel when the picture is all transparent
     // The picture on the X server, uploaded by the first window that showed it there; it goes
     // when the picture leaves the cache and no window shows it.
     mutable std::shared_ptr<const XPicture> on_server;
@@ -55,8 +59,19 @@ class FramePictures {
     // `data`'s (characters loaded from one unchanged file); it goes with the last of them.
     static std::shared_ptr<FramePictures> For(const CharacterData& data);
 
-    // The picture for `request`, with its shape.
-    const FramePicture& Get(const CharacterData& data, const PictureRequest& request);
+    // How a window shows the pictures it asks for: painted by Qt from their pixels, or copied from
+    // the X server's pixmaps, after which their pixels here are let go (see Uploaded).
+    enum class Use { Painted, OnServer };
+
+    // The picture for `request`, with its shape; with its pixels too, unless asked for OnServer
+    // after a window has uploaded it.
+    const FramePicture& Get(const CharacterData& data, const PictureRequest& request,
+                            Use use = Use::Painted);
+    // `made`, just got from here, is on the X server now: its pixels go, unless a window painting
+    // them itself has asked for it.
+    void Uploaded(const FramePicture& made);
+    // The pixels of the picture for `request`: those kept here, else made again (and not kept).
+    QImage Pixels(const CharacterData& data, const PictureRequest& request) const;
 
     int64_t bytes() const { return bytes_; }
 
@@ -82,6 +97,7 @@ class FramePictures {
     struct Entry {
         Key key;
         FramePicture made;
+        Use use = Use::OnServer;  // Painted once any window painting itself has asked for it
     };
     using Entries = std::list<Entry>;
 

@@ -77,18 +77,18 @@ class ExposeAnswerer final : public QAbstractNativeEventFilter {
 
 }  // namespace
 
-XPicture::XPicture(xcb_connection_t* connection, const FramePicture& made, xcb_window_t window,
-                   uint8_t depth, xcb_gcontext_t gc)
+XPicture::XPicture(xcb_connection_t* connection, const QImage& made, const QRegion& shape,
+                   xcb_window_t window, uint8_t depth, xcb_gcontext_t gc)
     : connection_(connection),
       depth_(depth),
-      size_(made.picture.size()),
+      size_(made.size()),
       pixels_(xcb_generate_id(connection)),
       outline_(xcb_generate_id(connection)) {
     const auto width = static_cast<uint16_t>(size_.width());
     const auto height = static_cast<uint16_t>(size_.height());
     xcb_create_pixmap(connection_, depth_, pixels_, window, width, height);
     // In bands of rows that each fit one request.
-    const QImage picture = made.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage picture = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const auto stride = static_cast<uint32_t>(picture.bytesPerLine());
     constexpr uint32_t kRequestHeaderBytes = 24;
     const uint32_t request_bytes = xcb_get_maximum_request_length(connection_) * 4;
@@ -110,7 +110,7 @@ XPicture::XPicture(xcb_connection_t* connection, const FramePicture& made, xcb_w
     const uint32_t set[] = {1};
     xcb_change_gc(connection_, pen, XCB_GC_FOREGROUND, set);
     const std::vector<xcb_rectangle_t> rectangles =
-        ScreenRectangles(made.shape, made.picture.devicePixelRatio());
+        ScreenRectangles(shape, made.devicePixelRatio());
     xcb_poly_fill_rectangle(connection_, outline_, pen, static_cast<uint32_t>(rectangles.size()),
                             rectangles.data());
     xcb_free_gc(connection_, pen);
@@ -186,9 +186,11 @@ bool XWindowPainter::AnswerExpose(const xcb_expose_event_t& event) {
     return true;
 }
 
-void XWindowPainter::Show(const FramePicture& made, Cut cut) {
+void XWindowPainter::Show(const FramePicture& made, Cut cut,
+                          const std::function<QImage()>& pixels) {
     if (!made.on_server || made.on_server->depth() != depth_)
-        made.on_server = std::make_shared<const XPicture>(connection_, made, window_, depth_, gc_);
+        made.on_server = std::make_shared<const XPicture>(connection_, pixels(), made.shape,
+                                                          window_, depth_, gc_);
     if (made.on_server == shown_ && cut == cut_)
         return;
     shown_ = made.on_server;

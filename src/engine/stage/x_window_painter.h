@@ -5,9 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <QImage>
 #include <QRegion>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -20,9 +22,10 @@ struct FramePicture;
 // and its outline as a one-bit pixmap of the same size. Both are freed with the last holder.
 class XPicture {
   public:
-    // Uploads `made` through `gc`, a graphics context of `depth` on `window`'s screen.
-    XPicture(xcb_connection_t* connection, const FramePicture& made, xcb_window_t window,
-             uint8_t depth, xcb_gcontext_t gc);
+    // Uploads `picture`, with its outline `shape` in the window's units, through `gc`, a graphics
+    // context of `depth` on `window`'s screen.
+    XPicture(xcb_connection_t* connection, const QImage& picture, const QRegion& shape,
+             xcb_window_t window, uint8_t depth, xcb_gcontext_t gc);
     ~XPicture();
     XPicture(const XPicture&) = delete;
     XPicture& operator=(const XPicture&) = delete;
@@ -55,8 +58,9 @@ class XWindowPainter {
     XWindowPainter(const XWindowPainter&) = delete;
     XWindowPainter& operator=(const XWindowPainter&) = delete;
 
-    // Shows `made` (uploaded to the X server first, once for all windows, if it is not yet there).
-    void Show(const FramePicture& made, Cut cut);
+    // Shows `made`, uploaded to the X server first, once for all windows, if it is not there yet
+    // at this window's depth: from `pixels`, asked for then only.
+    void Show(const FramePicture& made, Cut cut, const std::function<QImage()>& pixels);
     // Shows the current picture again, after the window system lost what was shown.
     void Repaint();
     // The window is no longer cut to the picture's outline (its input shape stays).
