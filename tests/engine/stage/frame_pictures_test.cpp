@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "../control/test_character.h"
 #include "engine/stage/character_window.h"
@@ -128,6 +129,47 @@ TEST_F(FramePicturesTest, CharactersFromOneFileShareTheirPicturesAndOthersDoNot)
     EXPECT_EQ(pictures->Get(same_file, request).picture.cacheKey(), first.cacheKey());
     EXPECT_EQ(FramePictures::For(other)->Get(other, request).picture.pixelColor(2, 2),
               QColor(Qt::magenta));
+}
+
+TEST_F(FramePicturesTest, PicturesOnTheXServerLetTheirPixelsGoUnlessAWindowPaintsThem) {
+    const PictureRequest request{0, MouthShape::MidOpen, kFrameSize, 1.0};
+    const QImage expected = FramePictures(0).Get(data_, request).picture.copy();
+    using Use = FramePictures::Use;
+    struct Case {
+        const char* what;
+        std::vector<Use> asked;  // before the picture is uploaded
+        bool kept;               // its pixels once it is
+    };
+    const Case cases[] = {
+        {"shown from the X server only", {Use::OnServer}, false},
+        {"shown from the X server twice", {Use::OnServer, Use::OnServer}, false},
+        {"painted by another window too", {Use::OnServer, Use::Painted}, true},
+        {"painted first, then on the server", {Use::Painted, Use::OnServer}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        FramePictures pictures(int64_t{1} << 20);
+        for (const Use use : test.asked)
+            pictures.Get(data_, request, use);
+        const FramePicture& made = pictures.Get(data_, request, Use::OnServer);
+        ASSERT_EQ(made.picture, expected);  // the window uploads these
+        pictures.Uploaded(made);
+        EXPECT_EQ(made.picture.isNull(), !test.kept);
+        EXPECT_EQ(made.device_size, kFrameSize);
+        EXPECT_TRUE(made.shape.contains(QPoint(2, 2)));
+        // Made again when a window or a look at the pixels needs them.
+        EXPECT_EQ(pictures.Pixels(data_, request), expected);
+        EXPECT_EQ(pictures.Get(data_, request, Use::OnServer).picture.isNull(), !test.kept);
+        EXPECT_EQ(pictures.Get(data_, request, Use::Painted).picture, expected);
+        pictures.Uploaded(made);
+        EXPECT_EQ(made.picture, expected) << "a window paints it now";
+    }
+    // A picture that left the cache, asked for again, is made again whole.
+    FramePictures small(1);
+    small.Uploaded(small.Get(data_, request, Use::OnServer));
+    small.Get(data_, PictureRequest{3, std::nullopt, kFrameSize, 1.0}, Use::OnServer);
+    EXPECT_EQ(small.Get(data_, request, Use::OnServer).picture, expected);
+    EXPECT_EQ(small.Pixels(data_, request), expected);
 }
 
 TEST_F(FramePicturesTest, TheWindowsOutlineFollowsItsFramesWithAndWithoutCompositing) {

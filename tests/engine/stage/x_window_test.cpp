@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The character's window on a real X server, with and without a compositing manager: the pixels
-// and shapes the X server has for it after frame changes, hiding, showing and resizing, read back
-// from the X server; and its copies of the pictures freed once the character is gone.
+// and shapes the X server has for it after frame changes, hiding, showing and resizing, and for
+// pictures made again (after leaving the cache, for a window of another depth), read back from
+// the X server; and its copies of the pictures freed once the character is gone.
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -11,12 +12,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "../control/test_character.h"
 #include "engine/file/character_file.h"
 #include "engine/stage/character_stage.h"
+#include "engine/stage/frame_pictures.h"
 #include "engine/stage/x11.h"
+#include "engine/stage/x_window_painter.h"
 
 namespace quenmor::engine {
 namespace {
@@ -51,9 +55,9 @@ QImage PixelsOf(xcb_window_t window, QSize size) {
         &std::free);
     if (!reply || xcb_get_image_data_length(reply.get()) != size.width() * size.height() * 4)
         return QImage();
-    QImage pixels(xcb_get_image_data(reply.get()), size.width(), size.height(),
-                  QImage::Format_ARGB32_Premultiplied);
-    return reply->depth == 32 ? pixels.copy() : pixels.convertToFormat(QImage::Format_RGB32);
+    return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(),
+                  reply->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+        .copy();
 }
 
 // One kind of the window's shape as the X server has it, in its pixels.
@@ -95,6 +99,59 @@ QRegion InScreenPixels(const QRegion& shape, qreal ratio) {
            << expected.boundingRect().height() << ")";
 }
 
+struct Wrong {
+    int pixels = 0;
+    QPoint first;
+    QRgb shown = 0;
+    QRgb expected = 0;
+};
+
+// The pixels within `shape` (in the window's units) that the X server does not have in `window`
+// as in `picture`. A window without alpha shows the picture's premultiplied colours.
+Wrong WrongPixelsOf(xcb_window_t window, const QImage& picture, const QRegion& shape) {
+    const QImage shown = PixelsOf(window, picture.size());
+    Wrong wrong;
+    if (shown.size() != picture.size()) {
+        wrong.pixels = picture.width() * picture.height();
+        return wrong;
+    }
+    const QImage expected = shown.hasAlphaChannel()
+                                ? picture
+                                : QImage(picture.constBits(), picture.width(), picture.height(),
+                                         picture.bytesPerLine(), QImage::Format_RGB32);
+    for (const QRect& rect : InScreenPixels(shape, picture.devicePixelRatio())) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (expected.pixel(x, y) != shown.pixel(x, y) && wrong.pixels++ == 0)
+                    wrong = Wrong{1, QPoint(x, y), shown.pixel(x, y), expected.pixel(x, y)};
+            }
+        }
+    }
+    return wrong;
+}
+
+::testing::AssertionResult NoneWrong(const Wrong& wrong) {
+    if (wrong.pixels == 0)
+        return ::testing::AssertionSuccess();
+    std::ostringstream what;
+    what << wrong.pixels << " pixels wrong, first at " << wrong.first.x() << "," << wrong.first.y()
+         << ": " << std::hex << wrong.shown << " for " << wrong.expected;
+    return ::testing::AssertionFailure() << what.str();
+}
+
+// A window of the screen's own depth, without alpha, shown by a painter of its own.
+class OpaqueWindow final : public QWidget {
+  public:
+    std::unique_ptr<XWindowPainter> painter;
+
+  protected:
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    void paintEvent(QPaintEvent* /*event*/) override {
+        if (painter)
+            painter->Repaint();
+    }
+};
+
 class XWindowTest : public ::testing::TestWithParam<Compositing> {
   protected:
     void SetUp() override {
@@ -124,32 +181,8 @@ class XWindowTest : public ::testing::TestWithParam<Compositing> {
     CharacterWindow* window() const { return stage_->window(); }
     xcb_window_t id() const { return static_cast<xcb_window_t>(window()->winId()); }
 
-    struct Wrong {
-        int pixels = 0;
-        QPoint first;
-        QRgb shown = 0;
-        QRgb expected = 0;
-    };
-    // The pixels within the window's outline that the X server does not have as in its picture.
     Wrong WrongPixels() const {
-        const QImage picture = window()->picture();
-        const QImage shown = PixelsOf(id(), picture.size());
-        Wrong wrong;
-        if (shown.size() != picture.size()) {
-            wrong.pixels = picture.width() * picture.height();
-            return wrong;
-        }
-        const QRgb mask = shown.hasAlphaChannel() ? 0xffffffffu : 0x00ffffffu;
-        for (const QRect& rect : InScreenPixels(window()->shape(), picture.devicePixelRatio())) {
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    if ((picture.pixel(x, y) & mask) != (shown.pixel(x, y) & mask) &&
-                        wrong.pixels++ == 0)
-                        wrong = Wrong{1, QPoint(x, y), shown.pixel(x, y), picture.pixel(x, y)};
-                }
-            }
-        }
-        return wrong;
+        return WrongPixelsOf(id(), window()->picture(), window()->shape());
     }
 
     // The X server shows the picture now shown wherever the window's outline lets it show (once
@@ -162,9 +195,7 @@ class XWindowTest : public ::testing::TestWithParam<Compositing> {
         WaitFor([this] {
             return WrongPixels().pixels == 0 && InputShapeIsOutline() && BoundsAreExpected();
         });
-        const Wrong wrong = WrongPixels();
-        EXPECT_EQ(wrong.pixels, 0) << "first at " << wrong.first.x() << "," << wrong.first.y()
-                                   << ": " << std::hex << wrong.shown << " for " << wrong.expected;
+        EXPECT_TRUE(NoneWrong(WrongPixels()));
         EXPECT_TRUE(InputShapeIsOutline()) << "input shape";
         EXPECT_TRUE(BoundsAreExpected()) << "bounds";
     }
@@ -218,6 +249,52 @@ TEST_P(XWindowTest, KeepsItsPictureThroughHidingShowingAndResizing) {
         QCoreApplication::processEvents();
         ExpectShowsItsPicture("at " + std::to_string(size.width()) + " pixels");
     }
+}
+
+TEST_P(XWindowTest, ShowsAPictureAgainOnceItHasLeftTheCache) {
+    ShowAt(QPoint(40, 40));
+    stage_->SetFrame(1);
+    ExpectShowsItsPicture("first shown");
+    // Far more pictures than the cache holds, each once: the first one's pixmap goes with them.
+    const int frames = static_cast<int>(merlin_->frames.size());
+    for (int frame = 2; frame < frames; frame += 2)
+        stage_->SetFrame(frame);
+    stage_->SetFrame(1);
+    ExpectShowsItsPicture("shown again");
+    stage_->SetMouth(MouthShape::Wide);
+    ExpectShowsItsPicture("with a mouth");
+}
+
+TEST_P(XWindowTest, AWindowOfAnotherDepthShowsAPictureWhosePixelsWereLetGo) {
+    const int frame = static_cast<int>(merlin_->frames.size()) / 2;
+    ShowAt(QPoint(40, 40));
+    stage_->SetFrame(frame);
+    ExpectShowsItsPicture("on the character's window");
+    FramePictures& pictures = *FramePictures::For(*merlin_);
+    const PictureRequest request{frame, std::nullopt, merlin_->frame_size,
+                                 window()->devicePixelRatioF()};
+    const FramePicture& made = pictures.Get(*merlin_, request, FramePictures::Use::OnServer);
+    ASSERT_TRUE(made.picture.isNull()) << "the X server has the picture, and so does the program";
+    ASSERT_NE(made.on_server, nullptr);
+
+    OpaqueWindow other;
+    other.setAttribute(Qt::WA_PaintOnScreen);
+    other.move(300, 40);
+    other.resize(merlin_->frame_size);
+    other.painter = XWindowPainter::For(other);
+    ASSERT_NE(other.painter, nullptr);
+    other.show();
+    ASSERT_TRUE(WaitFor([&other] { return other.windowHandle()->isExposed(); }));
+    const uint8_t depth_before = made.on_server->depth();
+    other.painter->Show(made, XWindowPainter::Cut::InputOnly,
+                        [&] { return pictures.Pixels(*merlin_, request); });
+    ASSERT_NE(made.on_server->depth(), depth_before) << "the windows are of one depth";
+    const auto id = static_cast<xcb_window_t>(other.winId());
+    const QImage expected = pictures.Pixels(*merlin_, request);
+    WaitFor([&] { return WrongPixelsOf(id, expected, made.shape).pixels == 0; });
+    EXPECT_TRUE(NoneWrong(WrongPixelsOf(id, expected, made.shape)));
+    // The character's own window still shows the picture from its own depth's copy.
+    ExpectShowsItsPicture("on the character's window, after the other");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, XWindowTest,
