@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plain PNG decoder against Qt's own on pictures made to use every row filter, and on pictures
-// it must leave to Qt or call damaged.
+// The plain PNG decoder against Qt's own on pictures made to use every row filter and on the
+// built characters' pictures, and on pictures it must leave to Qt or call damaged.
 #include "engine/file/plain_png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <functional>
 #include <random>
+
+#include "engine/file/file_limits.h"
+#include "engine/file/zip_archive.h"
 
 namespace quenmor::engine {
 namespace {
@@ -141,6 +145,30 @@ TEST(PlainPngTest, DecodesWhatQtWrites) {
     QImage image;
     ASSERT_EQ(DecodePlainPng(png, picture.size(), &image), PlainPng::Decoded);
     EXPECT_EQ(image, expected);
+}
+
+// Every picture of the characters the build draws, as the program reads them.
+TEST(PlainPngTest, DecodesOurCharactersAsQtDoes) {
+    for (const char* name : {"Merlin.acs", "Bramble.acs", "Sprocket.acs"}) {
+        SCOPED_TRACE(name);
+        QFile file(QStringLiteral(QUENMOR_BUILD_CHARACTERS_DIR "/") + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ZipArchive archive(file, file.fileName(), CharacterFileLimits{});
+        int pictures = 0;
+        for (const QString& entry : archive.Names()) {
+            if (!entry.endsWith(QStringLiteral(".png"))) {
+                continue;
+            }
+            SCOPED_TRACE(entry.toStdString());
+            QByteArray png = archive.Read(entry);
+            const QImage expected = DecodedByQt(png);
+            QImage image;
+            ASSERT_EQ(DecodePlainPng(png, expected.size(), &image), PlainPng::Decoded);
+            ASSERT_EQ(image, expected);
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
+    }
 }
 
 struct RefusedCase {
