@@ -266,13 +266,10 @@ void PictureDecoding::Work() {
 void PictureDecoding::Decode(Picture& picture) {
     QByteArray bytes;
     QString error;
-    {
-        std::lock_guard lock(archive_mutex_);
-        try {
-            bytes = archive_->Read(picture.name);
-        } catch (const service::ServiceError& fault) {
-            error = fault.message();
-        }
+    try {
+        bytes = archive_->Read(picture.name);  // the threads read side by side
+    } catch (const service::ServiceError& fault) {
+        error = fault.message();
     }
     QImage image;
     if (error.isEmpty() && !DecodePicture(bytes, picture.size, &image)) {

@@ -95,8 +95,7 @@ class PictureDecoding {
     void WaitFor(const std::vector<size_t>& pictures) const;
     const QImage& Image(size_t picture) const;  // the lock held, the picture done
 
-    std::unique_ptr<ZipArchive> archive_;  // under archive_mutex_ once Start has begun
-    std::mutex archive_mutex_;
+    std::unique_ptr<ZipArchive> archive_;  // read by every thread at once
     QString file_;
     CharacterFileLimits limits_;
     QHash<QString, size_t> index_;
