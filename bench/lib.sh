@@ -15,22 +15,25 @@ stats() {
 # The values of key $1 in a "key value" file $2, one a line.
 values() { awk -v key="$1" '$1 == key { print $2 }' "$2"; }
 
-# cpu_ticks and wakeups (voluntary + involuntary context switches), summed over all threads of $1.
-counters() {
-  local pid=$1 ticks=0 switches=0 t
-  for t in /proc/"$pid"/task/*; do
-    ticks=$((ticks + $(awk '{ print $14 + $15 }' "$t/stat" 2>/dev/null || echo 0)))
-    switches=$((switches + $(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$t/status" 2>/dev/null || echo 0)))
-  done
-  echo "$ticks $switches"
-}
+# CPU ticks of process $1, its ended threads' included.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# "thread-id:name switches" a line for every thread of $1, sorted for join.
+# "thread-id:name switches" a line for every thread of $1 (voluntary + involuntary context
+# switches), sorted for join.
 thread_switches() {
   local t
   for t in /proc/"$1"/task/*; do
     echo "${t##*/}:$(tr ' ' _ <"$t/comm" 2>/dev/null) $(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$t/status" 2>/dev/null)"
   done | sort
+}
+
+# The wakeups between two thread_switches listings $1 and $2 of one process: a thread's switches
+# since the first, a thread's switches since it began, and one for a thread that ended between
+# (its counter is gone with it; its last wake was to end).
+wakeups_between() {
+  join -a1 -a2 -e gone -o 0,1.2,2.2 "$1" "$2" |
+    awk '$2 == "gone" { w += $3; next } $3 == "gone" { w += 1; next } $3 > $2 { w += $3 - $2 }
+      END { print w + 0 }'
 }
 
 # Resident memory of process $1 in bytes.

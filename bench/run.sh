@@ -88,17 +88,20 @@ wait_window Merlin >/dev/null; floor=$(wait_window "quenmor floor window")
 xdotool windowactivate --sync "$floor" 2>/dev/null
 sleep 3  # the showing animations end
 hz=$(getconf CLK_TCK)
-declare -A before
-for p in $sleeper $still $idling; do before[$p]=$(counters "$p"); done
-thread_switches "$still" >"$work/still.threads.before"
-sleep "$idle_s"
-# Which threads of the still program woke, if any: the log names them.
-thread_switches "$still" | join "$work/still.threads.before" - |
-  awk -v s="$idle_s" '$3 > $2 { printf "bench: still, thread %s woke %.2f/s\n", $1, ($3 - $2) / s }' >&2
+declare -A ticks
 for p in $sleeper $still $idling; do
-  read -r t0 w0 <<<"${before[$p]}"; read -r t1 w1 < <(counters "$p")
-  awk -v p="$p" -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v s="$idle_s" -v hz="$hz" \
-    'BEGIN { if (w < 0) w = 0; printf "idle.cpu.%s %.4f\nidle.wakeups.%s %.2f\n", p, 100 * t / hz / s, p, w / s }'
+  ticks[$p]=$(cpu_ticks "$p"); thread_switches "$p" >"$work/threads.$p.before"
+done
+sleep "$idle_s"
+for p in $sleeper $still $idling; do thread_switches "$p" >"$work/threads.$p.after"; done
+# Which threads of the still program woke, if any: the log names them.
+join -a1 -a2 -e gone -o 0,1.2,2.2 "$work/threads.$still.before" "$work/threads.$still.after" |
+  awk -v s="$idle_s" '$2 != $3 { printf "bench: still, thread %s: %s → %s switches in %d s\n", $1, $2, $3, s }' >&2
+for p in $sleeper $still $idling; do
+  t=$(($(cpu_ticks "$p") - ticks[$p]))
+  w=$(wakeups_between "$work/threads.$p.before" "$work/threads.$p.after")
+  awk -v p="$p" -v t="$t" -v w="$w" -v s="$idle_s" -v hz="$hz" \
+    'BEGIN { printf "idle.cpu.%s %.4f\nidle.wakeups.%s %.2f\n", p, 100 * t / hz / s, p, w / s }'
 done >>"$samples"
 echo "mem.ours $(rss_bytes "$idling")" >>"$samples"
 echo "mem.bare $(rss_bytes "$bare")" >>"$samples"
