@@ -15,6 +15,7 @@
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
+#include "app/quiet_sweep.h"
 #include "app/startup_trace.h"
 #include "app/wiring.h"
 #include "bus/client/remote_control.h"
@@ -51,6 +52,7 @@ int Run(int argc, char* argv[], Engine engine_kind) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenmor"));
+    const app::QuietSweep quiet_sweep;
     app::MarkFirstPaints();
     app::MarkStartup("application");
     std::unique_ptr<app::EngineSetup> in_process;

@@ -9,6 +9,7 @@
 
 #include "app/display_check.h"
 #include "app/engine_setup.h"
+#include "app/quiet_sweep.h"
 #include "bus/characters_object.h"
 #include "bus/client_characters.h"
 #include "bus/connection_host.h"
@@ -40,6 +41,7 @@ int Run(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("quenmor-service"));
     // Characters come and go; the service ends when it has been idle, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    const app::QuietSweep quiet_sweep;
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.contains(QStringLiteral("--help"))) {
         std::printf(
