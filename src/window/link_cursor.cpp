@@ -32,7 +32,9 @@ CursorFile ReadCursorFile() {
     read.bytes = file.readAll();
     QBuffer buffer;
     buffer.setData(read.bytes);
-    QImageReader reader(&buffer, "CUR");
+    // Named, not detected: detecting would ask every image plug-in, and load each, to read one.
+    QImageReader reader(&buffer, "cur");
+    reader.setAutoDetectImageFormat(false);
     read.picture = reader.read();
     return read;
 }
