@@ -17,9 +17,12 @@
 #include "engine/file/character_file.h"
 #include "engine/file/character_writer.h"
 #include "service/service_error.h"
+#include "support/service_error_of.h"
 
 namespace quenmor::tools {
 namespace {
+
+using quenmor::testing::ErrorOf;
 
 const QString kExample = QStringLiteral(QUENMOR_EXAMPLES_DIR "/Sprout");
 
@@ -78,15 +81,6 @@ void AddTwiceAsLargePictures(const QDir& folder) {
             ASSERT_TRUE(image.scaled(image.size() * 2).save(pictures.filePath(larger)));
         }
     }
-}
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const service::ServiceError& error) {
-        return error.message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 // A copy of the example folder to break, and a place for the character file.

@@ -8,23 +8,16 @@
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
 #include "service/service_error.h"
+#include "support/service_error_of.h"
 #include "test_character.h"
 
 namespace quenmor::engine {
 namespace {
 
 using namespace testing;
+using quenmor::testing::ErrorOf;
 using service::ServiceError;
 using Status = service::Request::Status;
-
-QString ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ServiceError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 class ControlTest : public ::testing::Test {
   protected:

@@ -10,24 +10,17 @@
 #include "engine/modules/lazy_listener.h"
 #include "engine/modules/lazy_voice.h"
 #include "service/service_error.h"
+#include "support/service_error_of.h"
 #include "test_character.h"
 
 namespace quenmor::engine {
 namespace {
 
 using namespace testing;
+using quenmor::testing::ErrorOf;
 using service::ServiceError;
 
 const QString kBuildDir = QStringLiteral(QUENMOR_BUILD_DIR);
-
-QString ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ServiceError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 bool Mapped(const char* library) {
     QFile maps(QStringLiteral("/proc/self/maps"));

@@ -20,8 +20,11 @@
 #include "engine/control/engine_control.h"
 #include "engine/voice/text_words.h"
 #include "service/service_error.h"
+#include "support/service_error_of.h"
 
 namespace quenmor::engine::testing {
+
+using quenmor::testing::ErrorOf;
 
 // A voice that answers later on the event loop, as the real one does. Each word is heard
 // kWordMs after the one before; the mouth opens half-way at each word and shuts kOpenMs later.
@@ -148,15 +151,6 @@ class SpeechEngine {
     void Poll() {
         QCoreApplication::processEvents();
         clock_.Advance(Performer::kSpeechPollMs);
-    }
-
-    static QString ErrorOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const service::ServiceError& error) {
-            return error.message();
-        }
-        return QString();
     }
 
     ManualClock clock_;
