@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 namespace quenmor::service {
 
@@ -14,6 +15,20 @@ class UserInput {
     // The identifier the command's character is loaded under, so that a host of many characters
     // knows whose command it was.
     virtual QString CharacterID() const = 0;
+};
+
+// The command chosen from a character's menu or by voice, as an implementation of the contract
+// raises it.
+class ChosenCommand final : public UserInput {
+  public:
+    ChosenCommand(QString character_id, QString name)
+        : character_id_(std::move(character_id)), name_(std::move(name)) {}
+    QString Name() const override { return name_; }
+    QString CharacterID() const override { return character_id_; }
+
+  private:
+    QString character_id_;
+    QString name_;
 };
 
 }  // namespace quenmor::service

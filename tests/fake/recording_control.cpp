@@ -3,6 +3,7 @@
 #include "fake/recording_control.h"
 
 #include "service/service_error.h"
+#include "service/user_input.h"
 
 namespace quenmor::testing {
 
@@ -51,18 +52,6 @@ class FakeRequest : public service::Request {
 RequestHandle NewRequest() {
     return std::make_shared<FakeRequest>();
 }
-
-class FakeUserInput : public service::UserInput {
-  public:
-    FakeUserInput(QString name, QString character_id)
-        : name_(std::move(name)), character_id_(std::move(character_id)) {}
-    QString Name() const override { return name_; }
-    QString CharacterID() const override { return character_id_; }
-
-  private:
-    QString name_;
-    QString character_id_;
-};
 
 }  // namespace
 
@@ -314,7 +303,7 @@ FakeCharacterState* RecordingControl::State(const QString& id) {
 }
 
 void RecordingControl::RaiseCommand(const QString& name, const QString& character_id) {
-    command_.Raise(FakeUserInput(name, character_id));
+    command_.Raise(service::ChosenCommand(character_id, name));
 }
 
 service::Characters& RecordingControl::Characters() {

@@ -11,23 +11,12 @@
 #include "bus/client/local_file.h"
 #include "bus/client/remote_errors.h"
 #include "characters1_proxy.h"
+#include "service/user_input.h"
 
 namespace quenmor::bus::client {
 namespace {
 
 using service::ServiceError;
-
-class ChosenCommand final : public service::UserInput {
-  public:
-    ChosenCommand(QString character_id, QString name)
-        : character_id_(std::move(character_id)), name_(std::move(name)) {}
-    QString Name() const override { return name_; }
-    QString CharacterID() const override { return character_id_; }
-
-  private:
-    QString character_id_;
-    QString name_;
-};
 
 // A Load is over when its reply comes; its handle is numbered from the top down, apart from the
 // service's request numbers, which count up from 1.
@@ -139,7 +128,7 @@ std::shared_ptr<service::Character> RemoteControl::Item(const QString& id) {
 }
 
 void RemoteControl::RaiseCommand(const QString& character_id, const QString& name) {
-    const ChosenCommand input(character_id, name);
+    const service::ChosenCommand input(character_id, name);
     command_.Raise(input);
 }
 

@@ -7,23 +7,12 @@
 #include "engine/anim/qt_clock.h"
 #include "engine/control/character_check.h"
 #include "service/service_error.h"
+#include "service/user_input.h"
 
 namespace quenmor::engine {
 namespace {
 
 using service::ServiceError;
-
-class ChosenCommand final : public service::UserInput {
-  public:
-    ChosenCommand(QString character_id, QString name)
-        : character_id_(std::move(character_id)), name_(std::move(name)) {}
-    QString Name() const override { return name_; }
-    QString CharacterID() const override { return character_id_; }
-
-  private:
-    QString character_id_;
-    QString name_;
-};
 
 }  // namespace
 
@@ -111,7 +100,7 @@ QStringList EngineControl::ids() const {
 }
 
 void EngineControl::RaiseCommand(const QString& character_id, const QString& name) {
-    const ChosenCommand input(character_id, name);
+    const service::ChosenCommand input(character_id, name);
     command_.Raise(input);
 }
 
