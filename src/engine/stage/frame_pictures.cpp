@@ -226,13 +226,7 @@ QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& r
     // file's own larger pictures; 1× when the file has none.
     const int scale = ScaleFor(data, request);
     const ScaledParts parts = PartsAt(data, request, scale).value_or(ScaledParts{});
-    const QSize device_size = (QSizeF(request.display_size) * request.pixel_ratio).toSize();
-    const QSize composed_size = data.frame_size * scale;
-    QImage composed = composed_size == device_size
-                          ? MappedImage(composed_size)
-                          : QImage(composed_size, QImage::Format_ARGB32_Premultiplied);
-    if (composed_size != device_size)
-        composed.fill(Qt::transparent);
+    QImage composed = MappedImage(data.frame_size * scale);
     {
         QPainter painter(&composed);
         if (parts.frame != nullptr) {
@@ -246,8 +240,9 @@ QImage FramePictures::Compose(const CharacterData& data, const PictureRequest& r
     }
     // On a scaled screen the picture is made at the screen's pixels, so the character is scaled
     // once, smoothly, instead of again by the window system.
+    const QSize device_size = (QSizeF(request.display_size) * request.pixel_ratio).toSize();
     QImage picture =
-        composed_size == device_size
+        composed.size() == device_size
             ? composed
             : Mapped(composed.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     picture.setDevicePixelRatio(request.pixel_ratio);

@@ -37,9 +37,9 @@ struct FramePicture {
     // Null once the picture is on the X server and no window paints it from here
     // (FramePictures::Pixels makes it again).
     QImage picture;
-    QSize
-        device_size;  // of the picture, in the screen's pixels, whether its pixels are here or not
-    QRegion shape;    // never empty: one pixel when the picture is all transparent
+    // The picture's size in the screen's pixels, whether its pixels are here or not.
+    QSize device_size;
+    QRegion shape;  // never empty: one pixel when the picture is all transparent
     // The picture on the X server, uploaded by the first window that showed it there; it goes
     // when the picture leaves the cache and no window shows it.
     mutable std::shared_ptr<const XPicture> on_server;
@@ -49,8 +49,10 @@ struct FramePicture {
 // the same few frames over and over, in every character loaded from the same file. The pictures
 // are kept by what they are made of (the frame and mouth images by their pixels' keys, which
 // characters from one file share and no later image takes again, and where they go), the most
-// recently shown first, within a budget of memory. A picture in use stays alive in its window when
-// it drops out of here; nothing here keeps a character's own images alive.
+// recently shown first, within a budget of memory, which counts the pixels of a picture the X
+// server holds as well: of that one only its size, shape and pixmap stay here. A picture in use
+// stays alive in its window when it drops out of here; nothing here keeps a character's own images
+// alive.
 class FramePictures {
   public:
     explicit FramePictures(int64_t budget_bytes);

@@ -77,19 +77,19 @@ class ExposeAnswerer final : public QAbstractNativeEventFilter {
 
 }  // namespace
 
-XPicture::XPicture(xcb_connection_t* connection, const QImage& made, const QRegion& shape,
+XPicture::XPicture(xcb_connection_t* connection, const QImage& picture, const QRegion& shape,
                    xcb_window_t window, uint8_t depth, xcb_gcontext_t gc)
     : connection_(connection),
       depth_(depth),
-      size_(made.size()),
+      size_(picture.size()),
       pixels_(xcb_generate_id(connection)),
       outline_(xcb_generate_id(connection)) {
     const auto width = static_cast<uint16_t>(size_.width());
     const auto height = static_cast<uint16_t>(size_.height());
     xcb_create_pixmap(connection_, depth_, pixels_, window, width, height);
     // In bands of rows that each fit one request.
-    const QImage picture = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const auto stride = static_cast<uint32_t>(picture.bytesPerLine());
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto stride = static_cast<uint32_t>(argb.bytesPerLine());
     constexpr uint32_t kRequestHeaderBytes = 24;
     const uint32_t request_bytes = xcb_get_maximum_request_length(connection_) * 4;
     const int band_rows =
@@ -98,7 +98,7 @@ XPicture::XPicture(xcb_connection_t* connection, const QImage& made, const QRegi
         const int rows = std::min(band_rows, size_.height() - top);
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixels_, gc, width,
                       static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, depth_,
-                      stride * static_cast<uint32_t>(rows), picture.constScanLine(top));
+                      stride * static_cast<uint32_t>(rows), argb.constScanLine(top));
     }
     // The outline drawn from the very rectangles the window's shape is made of.
     xcb_create_pixmap(connection_, 1, outline_, window, width, height);
@@ -110,7 +110,7 @@ XPicture::XPicture(xcb_connection_t* connection, const QImage& made, const QRegi
     const uint32_t set[] = {1};
     xcb_change_gc(connection_, pen, XCB_GC_FOREGROUND, set);
     const std::vector<xcb_rectangle_t> rectangles =
-        ScreenRectangles(shape, made.devicePixelRatio());
+        ScreenRectangles(shape, picture.devicePixelRatio());
     xcb_poly_fill_rectangle(connection_, outline_, pen, static_cast<uint32_t>(rectangles.size()),
                             rectangles.data());
     xcb_free_gc(connection_, pen);
