@@ -12,6 +12,7 @@
 
 #include "actions/context.h"
 #include "actions/lifecycle.h"
+#include "app/after_first_paint.h"
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
@@ -22,6 +23,7 @@
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
 #include "engine/file/character_path.h"
+#include "engine/file/picture_decoding.h"
 #include "engine/stage/frame_pictures.h"
 #include "window/frm_main.h"
 #include "window/shell_runner.h"
@@ -90,6 +92,8 @@ int Run(int argc, char* argv[], Engine engine_kind) {
     // The window's Load event: before it first shows.
     actions::StartUp(context);
     app::MarkStartup("load_and_show");
+    // The read-ahead's other decoding threads wait until the window is on screen.
+    app::AfterFirstPaint(form, [] { engine::ReleaseDecodingHelpers(); });
     form.show();
     app::MarkStartup("window_show");
     return application.exec();
@@ -120,6 +124,7 @@ int main(int argc, char* argv[]) {
         // as the engine reads it (EngineSetup). The screens are not known yet: it is read for a
         // plain screen, and again once they are if they want larger pictures.
         const QFileInfo program(QStringLiteral("/proc/self/exe"));
+        quenmor::engine::HoldDecodingHelpers();
         quenmor::engine::PrefetchCharacterFile(
             QLatin1String(quenmor::engine::EngineControl::kDefaultCharacter), PlainScreenLimits(),
             quenmor::engine::CharacterFoldersOf(program.canonicalPath()));

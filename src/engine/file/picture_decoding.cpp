@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/file/file_error.h"
 #include "engine/file/plain_png.h"
@@ -54,13 +55,43 @@ bool DecodePicture(QByteArray& bytes, QSize size, QImage* image) {
     return true;
 }
 
+// The decodings started while helpers were held, each waiting for its other helpers.
+struct HeldHelpers {
+    std::mutex mutex;
+    bool held = false;
+    std::vector<PictureDecoding*> waiting;
+};
+
+HeldHelpers& Held() {
+    static HeldHelpers held;
+    return held;
+}
+
 }  // namespace
+
+void HoldDecodingHelpers() {
+    std::lock_guard lock(Held().mutex);
+    Held().held = true;
+}
+
+void ReleaseDecodingHelpers() {
+    std::lock_guard lock(Held().mutex);
+    Held().held = false;
+    for (PictureDecoding* decoding : Held().waiting) {
+        decoding->AddHelpers(std::exchange(decoding->held_helpers_, 0));
+    }
+    Held().waiting.clear();
+}
 
 PictureDecoding::PictureDecoding(std::unique_ptr<ZipArchive> archive, const QString& file,
                                  const CharacterFileLimits& limits)
     : archive_(std::move(archive)), file_(file), limits_(limits) {}
 
 PictureDecoding::~PictureDecoding() {
+    {
+        std::lock_guard lock(Held().mutex);
+        std::erase(Held().waiting, this);
+    }
     stopping_ = true;
     for (std::thread& thread : threads_) {
         thread.join();
@@ -201,8 +232,14 @@ void PictureDecoding::Start(const std::vector<int>& first_frames, Wait wait, Cha
     if (helpers == 0 && rest > 0 && wait == Wait::First) {
         helpers = 1;  // the rest decode while the caller goes on
     }
-    for (size_t i = 0; i < helpers; ++i) {
-        threads_.emplace_back([this] { Work(); });
+    {
+        std::lock_guard lock(Held().mutex);
+        if (Held().held && helpers > 1) {
+            held_helpers_ = helpers - 1;
+            helpers = 1;
+            Held().waiting.push_back(this);
+        }
+        AddHelpers(helpers);
     }
     for (const size_t picture : first) {
         Decode(pictures_[picture]);
@@ -250,6 +287,12 @@ void PictureDecoding::Put(CharacterData& data) const {
         for (size_t s = 0; s < scales && s < scaled_mouth_pictures_.size(); ++s) {
             put(mouth.scaled[s], scaled_mouth_pictures_[s], i);
         }
+    }
+}
+
+void PictureDecoding::AddHelpers(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        threads_.emplace_back([this] { Work(); });
     }
 }
 

@@ -22,6 +22,13 @@ namespace quenmor::engine {
 
 class ZipArchive;
 
+// While held, a decoding that starts takes one helper thread, and the others it would take once
+// released: at start-up more threads beside the main one slow down what it does (each thread's
+// page faults and allocations contend with the main thread's library loading), and the first
+// frame's pictures are decoded before the helpers begin anyway. Not held unless asked.
+void HoldDecodingHelpers();
+void ReleaseDecodingHelpers();
+
 // Every picture is checked by its header before any decodes (AddFrame, AddMouth). Start then
 // decodes them on several threads, the ones asked for first before the rest. A picture's encoded
 // bytes are inflated from the archive just before it decodes and dropped once it is decoded, so
@@ -92,6 +99,9 @@ class PictureDecoding {
     // Decodes pictures in order until none are left.
     void Work();
     void Decode(Picture& picture);
+    // Starts `count` more threads on Work.
+    void AddHelpers(size_t count);
+    friend void ReleaseDecodingHelpers();
     void WaitFor(const std::vector<size_t>& pictures) const;
     const QImage& Image(size_t picture) const;  // the lock held, the picture done
 
@@ -117,6 +127,7 @@ class PictureDecoding {
     bool failed_ = false;
     std::vector<std::function<void()>> when_finished_;
     std::vector<std::thread> threads_;
+    size_t held_helpers_ = 0;  // helpers to start once released (under the hold's lock)
 };
 
 }  // namespace quenmor::engine

@@ -72,5 +72,36 @@ TEST_F(PrefetchTest, FaultsAreReportedByTheLoadAsEver) {
     }
 }
 
+// Helpers held while a file is read: every picture still arrives, whenever (or whether) they are
+// let go. Enough pictures that the reading would take several helpers.
+TEST_F(PrefetchTest, HeldHelpersStillDecodeEveryPicture) {
+    CharacterData many = SmallCharacter();
+    for (int i = 0; i < 120; ++i)
+        many.frames.push_back(
+            Frame{SolidPicture(QSize(8, 8), QColor(i, 255 - i, i / 2)), QPoint(0, 0), 100});
+    const QString path = dir_.filePath(QStringLiteral("Many.acs"));
+    WriteCharacterFile(path, many);
+    const CharacterData read = ReadCharacterFile(path);
+
+    enum class Release { BeforeReading, AfterLoad, AfterAllArrived };
+    for (const Release release :
+         {Release::BeforeReading, Release::AfterLoad, Release::AfterAllArrived}) {
+        SCOPED_TRACE(static_cast<int>(release));
+        HoldDecodingHelpers();
+        if (release == Release::BeforeReading)
+            ReleaseDecodingHelpers();
+        PrefetchCharacterFile(path);
+        CharacterData loaded = LoadCharacterFile(path);
+        if (release == Release::AfterLoad)
+            ReleaseDecodingHelpers();
+        if (loaded.decoding)
+            loaded.decoding->FillIn(loaded);
+        ReleaseDecodingHelpers();
+        ASSERT_EQ(loaded.frames.size(), read.frames.size());
+        for (size_t i = 0; i < read.frames.size(); ++i)
+            EXPECT_EQ(loaded.frames[i].image, read.frames[i].image) << i;
+    }
+}
+
 }  // namespace
 }  // namespace quenmor::engine::testing
