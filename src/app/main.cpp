@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "actions/context.h"
 #include "actions/lifecycle.h"
@@ -52,7 +53,14 @@ quenmor::engine::CharacterFileLimits PlainScreenLimits() {
 int Run(int argc, char* argv[], Engine engine_kind) {
     using namespace quenmor;
 
-    QApplication application(argc, argv);
+    std::optional<QApplication> made;
+    {
+        const app::DisplayGuard display(argc, argv, [](const QString& problem) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+        });
+        made.emplace(argc, argv);
+    }
+    QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor"));
     const app::QuietSweep quiet_sweep;
     app::MarkFirstPaints();
@@ -112,11 +120,6 @@ int main(int argc, char* argv[]) {
             return EXIT_SUCCESS;
         }
     }
-    if (const std::optional<QString> problem = quenmor::app::DisplayProblem(argc, argv)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*problem));
-        return EXIT_FAILURE;
-    }
-    quenmor::app::MarkStartup("display_check");
     quenmor::window::StartReadingFontConfiguration();
     if (engine_kind == Engine::InProcess) {
         // The window's Load event loads the default character; reading it is most of the

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/display_check.h"
 #include "app/engine_setup.h"
@@ -37,7 +38,16 @@ int IdleExitMs(const QStringList& arguments) {
 int Run(int argc, char* argv[]) {
     using namespace quenmor;
 
-    QApplication application(argc, argv);
+    std::optional<QApplication> made;
+    {
+        // The characters are windows of their own: without a display there is nowhere to show
+        // them.
+        const quenmor::app::DisplayGuard display(argc, argv, [](const QString& problem) {
+            Fail(problem.section(QStringLiteral(": "), 1));
+        });
+        made.emplace(argc, argv);
+    }
+    QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor-service"));
     // Characters come and go; the service ends when it has been idle, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -102,11 +112,6 @@ int Run(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<QString> problem = quenmor::app::DisplayProblem(argc, argv)) {
-        // The characters are windows of their own: without a display there is nowhere to show them.
-        Fail(problem->section(QStringLiteral(": "), 1));
-        return EXIT_FAILURE;
-    }
     const int status = Run(argc, argv);
     // As in quenmor: Qt 6.4's PulseAudio backend can crash in its static destructors at exit.
     std::fflush(nullptr);
