@@ -2,12 +2,17 @@
 // Frames that block their contents when disabled while the contents keep their look.
 #include "window/frame.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <algorithm>
+#include <optional>
 
 namespace quenmor::window {
 namespace {
@@ -64,6 +69,10 @@ QPalette ExplicitPalette(const QWidget& widget, Look look) {
 // Styles draw some parts of a disabled control (a push button's bevel) from the option's state,
 // not from the palette: for a control that is disabled only through a frame, this style draws
 // it with the state and colours of an enabled one.
+//
+// It also draws Fusion's frame around a captioned box itself, as Fusion does, from the same
+// picture in Qt's resources: Fusion reads that picture by file name, asking every image plug-in
+// whether it is theirs, which loads them all into the program at the window's first paint.
 class FrameContentsStyle : public QProxyStyle {
   public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -79,10 +88,52 @@ class FrameContentsStyle : public QProxyStyle {
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         const EnabledOption enabled(option, widget);
+        if (control == CC_GroupBox && DrawCaptionedBoxFrame(option, painter, widget)) {
+            QStyleOptionGroupBox rest = *qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+            rest.subControls &= ~SC_GroupBoxFrame;
+            QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+            return;
+        }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
   private:
+    // Fusion's frame of a box with a caption or a check box, below them; false where this style
+    // leaves the frame to the base style (another style, a box with neither, no picture).
+    bool DrawCaptionedBoxFrame(const QStyleOptionComplex* option, QPainter* painter,
+                               const QWidget* widget) const {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (box == nullptr || !(box->subControls & SC_GroupBoxFrame) ||
+            (box->text.isEmpty() && !(box->subControls & SC_GroupBoxCheckBox)) ||
+            baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        if (!frame_picture_) {
+            QImageReader reader(QString::fromLatin1(kFusionBoxFramePath), "png");
+            reader.setAutoDetectImageFormat(false);
+            frame_picture_ = QPixmap::fromImage(reader.read());
+        }
+        if (frame_picture_->isNull())
+            return false;
+        const int top = std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                 option->fontMetrics.height()) +
+                        kFusionBoxTopMargin;
+        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        qDrawBorderPixmap(painter, frame.adjusted(0, top, 0, 0),
+                          QMargins(kFusionBoxFrameEdge, kFusionBoxFrameEdge, kFusionBoxFrameEdge,
+                                   kFusionBoxFrameEdge),
+                          *frame_picture_);
+        return true;
+    }
+
+    // Fusion's picture of a box's frame, and how Fusion lays it: its edges, and the gap above it
+    // under the caption.
+    static constexpr char kFusionBoxFramePath[] =
+        ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+    static constexpr int kFusionBoxFrameEdge = 6;
+    static constexpr int kFusionBoxTopMargin = 3;
+    mutable std::optional<QPixmap> frame_picture_;
+
     // Marks the option enabled for one drawing call and puts it back afterwards. The options
     // come from the widgets' own paint code, which builds them as modifiable objects.
     class EnabledOption {

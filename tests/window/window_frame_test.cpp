@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Disabled frames: they block clicks and Tab into their contents, which keep their flags and look.
+// Frames: disabled, they block clicks and Tab into their contents, which keep their flags and
+// look; their border is the style's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <memory>
+#include <string>
 
 #include "test_app.h"
 #include "window/frame.h"
@@ -124,6 +131,59 @@ TEST_F(WindowFrameTest, OwnFlagChangedWhileFrameIsOffShowsWhenItComesBack) {
     EXPECT_FALSE(window_.Button("cmdRemoveCmd")->isEnabled());
     window_.Frame("fraCommands")->setEnabled(true);
     EXPECT_TRUE(window_.Button("cmdRemoveCmd")->isEnabled());
+}
+
+// A frame's own border is Fusion's, pixel for pixel, drawn without Qt's image plug-ins (which
+// Fusion's own drawing would load to read its picture of that border).
+TEST(FrameBorderTest, LooksAsFusionDrawsItWithoutImagePlugins) {
+    testing::TestApp();
+    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the application's style is "
+                     << QApplication::style()->name().toStdString();
+    // First, while nothing has drawn with Fusion itself: the window at its first paint.
+    FrmMain window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    // The icon and the link cursor are .ico files, read by Qt's ico plug-in; no other is needed.
+    const QByteArray mapped = maps.readAll();
+    for (const char* plugin : {"/imageformats/libqgif.so", "/imageformats/libqjpeg.so"}) {
+        EXPECT_FALSE(mapped.contains(plugin)) << plugin;
+    }
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("fusion"));
+    struct Case {
+        const char* title;
+        bool checkable;
+        int font_px;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"Animation", false, 0, {240, 90}}, {"Cordinates", false, 22, {160, 120}},
+        {"Enabled", true, 0, {120, 50}},    {"", true, 0, {100, 60}},
+        {"", false, 0, {100, 60}},          {"Tiny", false, 0, {14, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + (c.checkable ? " checkable" : "") + " " +
+                     std::to_string(c.font_px) + "px");
+        QWidget holder;
+        Frame ours(&holder);
+        QGroupBox plain(&holder);
+        plain.setStyle(fusion.get());
+        for (QGroupBox* box : {static_cast<QGroupBox*>(&ours), &plain}) {
+            box->setTitle(QString::fromLatin1(c.title));
+            box->setCheckable(c.checkable);
+            if (c.font_px > 0) {
+                QFont font = box->font();
+                font.setPixelSize(c.font_px);
+                box->setFont(font);
+            }
+            box->resize(c.size);
+        }
+        EXPECT_EQ(ours.grab().toImage(), plain.grab().toImage());
+    }
 }
 
 }  // namespace
