@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/stage/x11.h"
@@ -44,19 +45,36 @@ std::vector<xcb_rectangle_t> ScreenRectangles(const QRegion& region, qreal pixel
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
-    // The program has one X connection, and an atom never changes on it: ask once.
+// The program has one X connection, and an atom never changes on it: each is asked once.
+std::unordered_map<std::string, xcb_atom_t>& KnownAtoms() {
     static std::unordered_map<std::string, xcb_atom_t> known;
-    if (const auto found = known.find(name); found != known.end())
+    return known;
+}
+
+// Asks for all the atoms not known yet before awaiting any answer: one round trip for them all.
+void InternAtoms(xcb_connection_t* connection, const std::vector<std::string>& names) {
+    std::vector<std::pair<const std::string*, xcb_intern_atom_cookie_t>> asked;
+    for (const std::string& name : names) {
+        if (!KnownAtoms().contains(name)) {
+            asked.emplace_back(
+                &name,
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()));
+        }
+    }
+    for (const auto& [name, cookie] : asked) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+        if (reply)
+            KnownAtoms().emplace(*name, reply->atom);
+    }
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+    if (const auto found = KnownAtoms().find(name); found != KnownAtoms().end())
         return found->second;
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    known.emplace(name, reply->atom);
-    return reply->atom;
+    InternAtoms(connection, {name});
+    const auto found = KnownAtoms().find(name);
+    return found != KnownAtoms().end() ? found->second : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The screen number of DISPLAY (":0.1" is screen 1); 0 when it names none.
@@ -85,7 +103,11 @@ Compositing DesktopCompositing() {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return Compositing::Available;
-    const xcb_atom_t selection = Atom(connection, "_NET_WM_CM_S" + std::to_string(ScreenNumber()));
+    const std::string selection_name = "_NET_WM_CM_S" + std::to_string(ScreenNumber());
+    // Asked when a character is shown, with the atoms that keep it off the taskbar next.
+    InternAtoms(connection, {selection_name, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                             "_NET_WM_STATE_SKIP_PAGER"});
+    const xcb_atom_t selection = Atom(connection, selection_name);
     if (selection == XCB_ATOM_NONE)
         return Compositing::Missing;
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(

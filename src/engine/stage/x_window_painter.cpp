@@ -132,12 +132,14 @@ std::unique_ptr<XWindowPainter> XWindowPainter::For(QWidget& window) {
     if (!shape || !shape->present)
         return nullptr;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    // Both asked before either answer is awaited: one round trip.
+    const xcb_get_geometry_cookie_t geometry_asked = xcb_get_geometry(connection, id);
+    const xcb_get_window_attributes_cookie_t attributes_asked =
+        xcb_get_window_attributes(connection, id);
     ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+        xcb_get_geometry_reply(connection, geometry_asked, nullptr), &std::free);
     ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id),
-                                        nullptr),
-        &std::free);
+        xcb_get_window_attributes_reply(connection, attributes_asked, nullptr), &std::free);
     if (!geometry || !attributes ||
         !TakesPicturesAsTheyAre(connection, attributes->visual, geometry->depth))
         return nullptr;
