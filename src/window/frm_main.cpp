@@ -14,11 +14,15 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <deque>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "window/app_icon_resource.h"
+#include "window/caption_size.h"
 #include "window/control_table.h"
+#include "window/drop_down_list.h"
 #include "window/frame.h"
 #include "window/link_cursor.h"
 #include "window/link_label.h"
@@ -67,9 +71,27 @@ PixelScale ScreenScale() {
     return scale;
 }
 
+// The window's faces, each made once for all the controls that wear it.
+class Faces {
+  public:
+    const QFont& Of(const FontSpec& spec) {
+        for (const auto& [made_for, font] : made_) {
+            if (made_for.family == spec.family && made_for.point_size == spec.point_size &&
+                made_for.underline == spec.underline) {
+                return font;
+            }
+        }
+        made_.emplace_back(spec, ToQFont(spec));
+        return made_.back().second;
+    }
+
+  private:
+    std::deque<std::pair<FontSpec, QFont>> made_;
+};
+
 // A control of the given kind, in its face before anything is written in it: a change of face
-// afterwards would lay its text out again (and make a list build its drop-down at once). A
-// control whose face is the one it inherits keeps inheriting it.
+// afterwards would lay its text out again. A control whose face is the one it inherits keeps
+// inheriting it.
 template <class Widget>
 Widget* Make(QWidget* parent, const QFont& font) {
     auto* widget = new Widget(parent);
@@ -79,9 +101,8 @@ Widget* Make(QWidget* parent, const QFont& font) {
     return widget;
 }
 
-QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
+QWidget* MakeWidget(const ControlRow& row, QWidget* parent, const QFont& font) {
     const QString text = ToQString(row.text);
-    const QFont font = ToQFont(row.font);
     switch (row.kind) {
         case ControlKind::kFrame: {
             auto* frame = Make<Frame>(parent, font);
@@ -136,7 +157,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             return option;
         }
         case ControlKind::kList: {
-            auto* list = Make<QComboBox>(parent, font);
+            auto* list = Make<DropDownList>(parent, font);
             list->setEditable(false);
             QStringList items;
             for (std::string_view item : row.items) {
@@ -177,9 +198,10 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent, kWindowFlags) {
 
 void FrmMain::BuildControls() {
     const PixelScale scale = ScreenScale();
+    Faces faces;
     for (const ControlRow& row : ControlTable()) {
         QWidget* container = row.parent.empty() ? this : Control(ToQString(row.parent));
-        QWidget* widget = MakeWidget(row, container);
+        QWidget* widget = MakeWidget(row, container, faces.Of(row.font));
         widget->setObjectName(ToQString(row.name));
         widget->setProperty("tabIndex", row.tab);
         if (!row.tooltip.empty()) {
@@ -188,8 +210,9 @@ void FrmMain::BuildControls() {
         const QRect place = scale.ToPixels(row.place);
         if (IsLabelKind(row.kind)) {
             // Labels size themselves to their caption, keeping their left and top edges.
-            widget->move(place.topLeft());
-            widget->adjustSize();
+            auto* label = static_cast<QLabel*>(widget);
+            label->ensurePolished();
+            label->setGeometry(QRect(place.topLeft(), CaptionSize(*label)));
         } else {
             widget->setGeometry(place);
         }

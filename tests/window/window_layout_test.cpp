@@ -2,6 +2,7 @@
 // Holds the built main window against its layout, row by row, and checks the window itself.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -143,7 +144,7 @@ const char* ClassName(Kind kind) {
         case Kind::kOption:
             return "QRadioButton";
         case Kind::kList:
-            return "QComboBox";
+            return "quenmor::window::DropDownList";
     }
     return "";
 }
@@ -313,6 +314,20 @@ TEST_F(WindowLayoutTest, ListsStartWithTheirItemsAndNoSelection) {
     animations->addItem("Acknowledge");
     EXPECT_EQ(animations->itemText(0), "Wave");
     EXPECT_EQ(animations->itemText(2), "Acknowledge");
+}
+
+TEST_F(WindowLayoutTest, ListsDropDownInTheirOwnFace) {
+    for (const char* name : {"AnimationList", "lstSpeakLng"}) {
+        SCOPED_TRACE(name);
+        QComboBox* list = window_.List(name);
+        list->addItem("Wave");
+        // The drop-down is a window of its own, built when first asked for.
+        const QWidget* drop_down = list->view()->window();
+        ASSERT_NE(drop_down, &window_);
+        EXPECT_EQ(drop_down->font(), list->font());
+        EXPECT_EQ(list->view()->font(), list->font());
+        EXPECT_DOUBLE_EQ(list->view()->font().pointSizeF(), 9.0);
+    }
 }
 
 TEST_F(WindowLayoutTest, OptionPairsAreSeparateGroups) {
