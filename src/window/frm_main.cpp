@@ -183,6 +183,7 @@ bool IsLabelKind(ControlKind kind) {
 
 FrmMain::FrmMain(QWidget* parent) : QWidget(parent, kWindowFlags) {
     StartReadingLinkCursor();  // the credits' links come last
+    StartReadingAppIcon();     // taken once the controls are built
     LoadWindowFonts();
     setObjectName(ToQString(kWindowName));
     setWindowTitle(ToQString(kWindowCaption));
