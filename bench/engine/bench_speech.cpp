@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -93,37 +94,75 @@ int OnSamples(short* /*wav*/, int count, espeak_EVENT* /*events*/) {
     return 0;
 }
 
+// Merlin shown on the engine with the real voice and `player` as his audio output.
+struct SpeakingMerlin {
+    explicit SpeakingMerlin(engine::AudioPlayer& player) {
+        engine::EngineParts parts;
+        // As the program reads them: the pictures of the screen's scale alone.
+        parts.load = [](const QString& path) {
+            return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
+        };
+        parts.synthesizer = &synthesizer;
+        parts.player = &player;
+        control = std::make_unique<engine::EngineControl>(std::move(parts));
+        control->Load(QStringLiteral("Merlin"), MerlinPath());
+        merlin = control->Character(QStringLiteral("Merlin"));
+        merlin->Show(1.0);
+    }
+
+    engine::EspeakSynthesizer synthesizer;
+    std::unique_ptr<engine::EngineControl> control;
+    std::shared_ptr<service::Character> merlin;
+};
+
+bool Ended(const service::RequestHandle& request) {
+    return request->status() != service::Request::Status::Running;
+}
+
 }  // namespace
 
 void RunEngineSpeech(const QString& text, int runs) {
-    engine::EspeakSynthesizer synthesizer;
     TimingPlayer player;
-    engine::EngineParts parts;
-    // As the program reads them: the pictures of the screen's scale alone.
-    parts.load = [](const QString& path) {
-        return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
-    };
-    parts.synthesizer = &synthesizer;
-    parts.player = &player;
-    engine::EngineControl control(std::move(parts));
-    control.Load(QStringLiteral("Merlin"), MerlinPath());
-    const auto merlin = control.Character(QStringLiteral("Merlin"));
-    merlin->Show(1.0);
+    SpeakingMerlin speaking(player);
     // The first request also waits for the library to start: run one before measuring.
     for (int run = -1; run < runs; ++run) {
         QuietEventLoop(kQuietBeforeRun);
         player.started_at.reset();
         const auto start = Steady::now();
-        const service::RequestHandle request = merlin->Speak(text, std::nullopt);
-        WaitInEventLoop(
-            [&request] { return request->status() != service::Request::Status::Running; },
-            std::chrono::seconds(10));
+        const service::RequestHandle request = speaking.merlin->Speak(text, std::nullopt);
+        WaitInEventLoop([&request] { return Ended(request); }, std::chrono::seconds(10));
         if (!player.first_sample_at()) {
             std::fprintf(stderr, "speech never reached the audio output\n");
             return;
         }
         if (run >= 0)
             std::printf("speak_ms %.3f\n", MsBetween(start, *player.started_at));
+    }
+    std::fflush(stdout);
+}
+
+void RunSpeechAfterStop(const QString& long_text, const QString& text, int runs) {
+    TimingPlayer player;
+    SpeakingMerlin speaking(player);
+    for (int run = -1; run < runs; ++run) {
+        QuietEventLoop(kQuietBeforeRun);
+        player.started_at.reset();
+        speaking.merlin->Speak(long_text, std::nullopt);
+        WaitInEventLoop([&player] { return player.first_sample_at().has_value(); },
+                        std::chrono::seconds(10));
+        // Stopped as its first word comes out, as a script that stops it at once would.
+        speaking.merlin->Stop();
+        player.started_at.reset();
+        const auto start = Steady::now();
+        const service::RequestHandle request = speaking.merlin->Speak(text, std::nullopt);
+        // Ends after the voice has finished with both texts, so the next run starts on an idle one.
+        WaitInEventLoop([&request] { return Ended(request); }, std::chrono::seconds(60));
+        if (!player.first_sample_at()) {
+            std::fprintf(stderr, "speech never reached the audio output\n");
+            return;
+        }
+        if (run >= 0)
+            std::printf("after_stop_ms %.3f\n", MsBetween(start, *player.started_at));
     }
     std::fflush(stdout);
 }

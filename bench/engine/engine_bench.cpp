@@ -6,6 +6,7 @@
 //   quenmor_bench_engine peak PATH              one load's resident peak
 //   quenmor_bench_engine many COUNT SECONDS     many characters animating (needs a desktop)
 //   quenmor_bench_engine speak TEXT RUNS        Speak to first sample through the engine
+//   quenmor_bench_engine after-stop LONG TEXT RUNS   the same after a long speech stopped
 //   quenmor_bench_engine espeak TEXT RUNS       the same text through espeak-ng alone
 //   quenmor_bench_engine startup                the program's start-up steps, timed
 #include <QApplication>
@@ -39,15 +40,19 @@ int Run(const QStringList& args) {
         RunManyCharacters(args[2].toInt(), args[3].toInt());
     } else if (mode == "speak" && args.size() == 4) {
         RunEngineSpeech(args[2], args[3].toInt());
+    } else if (mode == "after-stop" && args.size() == 5) {
+        RunSpeechAfterStop(args[2], args[3], args[4].toInt());
     } else if (mode == "espeak" && args.size() == 4) {
         RunEspeakAlone(args[2], args[3].toInt());
     } else if (mode == "startup" && args.size() == 2) {
         RunStartupPhases();
     } else {
-        std::fprintf(stderr,
-                     "usage: quenmor_bench_engine still-merlin PATH | decoded [PATH] | load FOLDER "
-                     "RUNS | peak PATH | many COUNT SECONDS | speak TEXT RUNS | espeak TEXT RUNS | "
-                     "startup\n");
+        std::fprintf(
+            stderr,
+            "usage: quenmor_bench_engine still-merlin PATH | decoded [PATH] | load FOLDER "
+            "RUNS | peak PATH | many COUNT SECONDS | speak TEXT RUNS | after-stop LONG TEXT "
+            "RUNS | espeak TEXT RUNS | "
+            "startup\n");
         return 2;
     }
     return 0;
