@@ -135,10 +135,7 @@ void Performer::StopActivity() {
     move_timer_.Stop();
     move_animation_.reset();
     speech_timer_.Stop();
-    speech_stream_.reset();
-    ++speech_generation_;  // a voice still working for the stopped speech is ignored
-    if (synthesis_context_)
-        synthesis_context_.release()->deleteLater();
+    LetGoOfVoice();
     if (speaking_) {
         if (speech_player_ && !speech_player_->finished())
             speech_player_->Stop();

@@ -93,6 +93,8 @@ class Performer {
     // Plays the voice's stream as it grows and follows its timeline.
     void ListenToStream(std::shared_ptr<SpeechStream> stream, AudioPlayer* player);
     void OnStream(AudioPlayer* player, bool live);
+    // Tells the voice that the running speech is no longer wanted and ignores what it still sends.
+    void LetGoOfVoice();
     void PollSpeech();
     void EndSpeech();
 

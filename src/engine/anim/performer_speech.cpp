@@ -44,7 +44,7 @@ void Performer::RunSpeak(const SpeakJob& job) {
         const QString text = job.text;
         // A voice that never answers must not hold the queue: go on silently after a while.
         speech_timer_.After(kSynthesisTimeoutMs, [this, text] {
-            ++speech_generation_;
+            LetGoOfVoice();
             StartUtterance(ReadingPace(text), &silent_);
         });
         // The voice starts before the speaking animation's first frame is drawn, so the two
@@ -88,6 +88,16 @@ void Performer::ListenToStream(std::shared_ptr<SpeechStream> stream, AudioPlayer
         if (!alive.expired() && generation == speech_generation_ && speaking_)
             OnStream(player, live);
     });
+}
+
+void Performer::LetGoOfVoice() {
+    // The voice stops working on a speech nobody will hear, so the next one need not wait for it.
+    if (speech_stream_)
+        speech_stream_->Cancel();
+    speech_stream_.reset();
+    ++speech_generation_;  // what a voice still delivers for it is ignored
+    if (synthesis_context_)
+        synthesis_context_.release()->deleteLater();
 }
 
 void Performer::OnStream(AudioPlayer* player, bool live) {

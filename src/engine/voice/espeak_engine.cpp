@@ -31,7 +31,14 @@ struct SynthesisCollector {
     size_t sample_count = 0;       // all that came, also past the longest allowed
     size_t max_samples = 0;
     const std::atomic<bool>* abort = nullptr;
-    SpeechStream* stream = nullptr;  // gets each chunk as it comes, when streaming
+    const std::atomic<bool>* cancelled = nullptr;  // the asker's, when it can let go
+    SpeechStream* stream = nullptr;                // gets each chunk as it comes, when streaming
+
+    // Whether to stop before the next chunk.
+    bool Stopped() const {
+        return abort->load() || (cancelled != nullptr && cancelled->load()) ||
+               (stream != nullptr && stream->cancelled());
+    }
 };
 
 namespace {
@@ -78,7 +85,7 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
     if (collector->stream != nullptr) {
         collector->stream->Append(wav, kept, collector->words, collector->mouths.marks());
     }
-    return collector->abort->load() || too_long ? 1 : 0;
+    return collector->Stopped() || too_long ? 1 : 0;
 }
 
 // The utterance one synthesis made, cut to the longest allowed.
@@ -141,9 +148,15 @@ bool EspeakEngine::HasLanguage(int32_t language_id) {
 EspeakEngine::Request::Request(const QString& text, int32_t language_id)
     : text(text), language_id(language_id), collector(std::make_shared<Collector>(text)) {}
 
-void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery deliver) {
+bool EspeakEngine::Request::Cancelled() const {
+    return (cancelled && cancelled->load()) || (stream && stream->cancelled());
+}
+
+void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery deliver,
+                           std::shared_ptr<const std::atomic<bool>> cancelled) {
     Request request(text, language_id);
     request.deliver = std::move(deliver);
+    request.cancelled = std::move(cancelled);
     Push(std::move(request));
 }
 
@@ -232,7 +245,14 @@ void EspeakEngine::Run() {
         Request request = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
+        // One let go of while it waited is dropped; one let go of while spoken is cut short.
+        if (request.Cancelled()) {
+            continue;
+        }
         Utterance utterance = Speak(request);
+        if (request.Cancelled()) {
+            continue;
+        }
         if (request.stream) {
             request.stream->Finish(utterance.words, utterance.mouths, utterance.duration_ms);
         }
@@ -274,6 +294,7 @@ Utterance EspeakEngine::Speak(Request& request) {
     if (sample_rate_ > 0 && !collector.blank && SelectVoice(request.language_id)) {
         collector.max_samples = static_cast<size_t>(sample_rate_) * (kMaxDuration_ms / 1000);
         collector.abort = &abort_;
+        collector.cancelled = request.cancelled.get();
         collector.stream = request.stream.get();
         g_collector = &collector;
         // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.

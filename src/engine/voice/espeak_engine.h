@@ -46,10 +46,12 @@ class EspeakEngine {
     void Expect();
     // Queues `text` to be spoken in `language_id`; `deliver` runs on the worker thread with the
     // result (an utterance without samples when there is no voice for the language). Requests
-    // made after Shutdown are dropped.
-    void Enqueue(const QString& text, int32_t language_id, Delivery deliver);
+    // made after Shutdown are dropped. Once `cancelled` is set (from any thread) the request is
+    // not wanted: its synthesis stops at the next chunk, or never starts, and nothing is delivered.
+    void Enqueue(const QString& text, int32_t language_id, Delivery deliver,
+                 std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
     // Queues `text` to be spoken into `stream` as it is synthesised (it ends without samples when
-    // there is no voice for the language).
+    // there is no voice for the language). A cancelled stream is left as it is, unfinished.
     void Enqueue(const QString& text, int32_t language_id, std::shared_ptr<SpeechStream> stream);
     // The rate of the samples, once the library has started (0 when it did not); waits for it.
     int SampleRate();
@@ -64,11 +66,15 @@ class EspeakEngine {
   private:
     struct Request {
         Request(const QString& text, int32_t language_id);
+        // Whether the asker has let go of it.
+        bool Cancelled() const;
 
         QString text;
         int32_t language_id = 0;
         Delivery deliver;                      // gets the whole utterance, or
         std::shared_ptr<SpeechStream> stream;  // gets each chunk as it comes
+        // Set by the asker of a delivery who lets go of it; a stream is cancelled on its own.
+        std::shared_ptr<const std::atomic<bool>> cancelled;
         // The text made ready for the library on the caller's thread, so the worker can start
         // synthesising the moment it wakes; and what the synthesis collects.
         std::shared_ptr<SynthesisCollector> collector;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "engine/voice/espeak_engine.h"
@@ -43,16 +44,25 @@ void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObjec
         return;
     }
     auto result = std::make_shared<Utterance>();
-    auto* relay = new DeliveryRelay;
+    // The relay lives on the caller's thread and goes there once the request is done with: after
+    // its signal is on its way, or when the worker drops the request unspoken.
+    std::shared_ptr<DeliveryRelay> relay(new DeliveryRelay,
+                                         [](DeliveryRelay* gone) { gone->deleteLater(); });
     QObject::connect(
-        relay, &DeliveryRelay::Ready, context, [result, done] { done(std::move(*result)); },
+        relay.get(), &DeliveryRelay::Ready, context, [result, done] { done(std::move(*result)); },
         Qt::QueuedConnection);
-    EspeakEngine::Instance().Enqueue(text, language, [result, relay](Utterance utterance) {
-        *result = std::move(utterance);
-        emit relay->Ready();
-        // The relay lives on the caller's thread; it goes there once the signal is on its way.
-        relay->deleteLater();
-    });
+    // A context that goes away lets go of the request: the worker cuts it short or skips it.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        context, &QObject::destroyed, relay.get(), [cancelled] { *cancelled = true; },
+        Qt::DirectConnection);
+    EspeakEngine::Instance().Enqueue(
+        text, language,
+        [result, relay](Utterance utterance) {
+            *result = std::move(utterance);
+            emit relay->Ready();
+        },
+        std::move(cancelled));
 }
 
 std::shared_ptr<SpeechStream> EspeakSynthesizer::Stream(const QString& text, int32_t language) {

@@ -19,7 +19,8 @@ namespace quenmor::engine {
 
 // The synthesising thread appends to it; the audio output reads the samples from it as they arrive
 // and the request queue reads the timeline so far, both on the GUI thread, each told of new
-// arrivals through WhenChanged. Once Finish has run, it holds the whole utterance.
+// arrivals through WhenChanged. Once Finish has run, it holds the whole utterance. A reader that
+// no longer wants the rest cancels it: the voice then stops synthesising it, or never starts.
 class SpeechStream {
   public:
     using Steady = std::chrono::steady_clock;
@@ -37,6 +38,12 @@ class SpeechStream {
     // The final timeline; the samples are the ones appended.
     void Finish(const std::vector<WordMark>& words, const std::vector<MouthMark>& mouths,
                 int duration_ms);
+
+    // Reading side, any thread: the rest is not wanted. The synthesising side looks at
+    // `cancelled` between chunks, stops there (what it had in hand may still be appended) and
+    // never finishes the stream; one not yet begun is never synthesised.
+    void Cancel() { cancelled_ = true; }
+    bool cancelled() const { return cancelled_.load(); }
 
     // Reading side. Copies up to `count` samples from sample `from` on; returns how many.
     size_t Read(size_t from, int16_t* out, size_t count) const;
@@ -70,6 +77,7 @@ class SpeechStream {
     std::vector<MouthMark> mouths_;
     int duration_ms_ = 0;
     bool finished_ = false;
+    std::atomic<bool> cancelled_{false};
     std::optional<Steady::time_point> first_samples_at_;
     Relay* relay_ = nullptr;  // lives on the maker's thread; let go there
     // A call is on its way; shared with the relay's first receiver, which may run after the

@@ -23,15 +23,17 @@ class Synthesizer {
     virtual bool HasLanguage(int32_t language) const = 0;
     // Synthesises `text` in `language` without blocking the caller; `done` runs later on the
     // thread of `context` with the samples and the word and mouth timeline. Never called if
-    // `context` is gone by then.
+    // `context` is gone by then: destroying it is how a caller lets go of the request, and the
+    // voice may then stop working on it.
     virtual void Synthesize(const QString& text, int32_t language, QObject* context,
                             std::function<void(Utterance)> done) = 0;
     // A request is about to come: a voice that sleeps between requests may start waking now, so
     // the setting up of the request and its waking up overlap. Nothing else changes.
     virtual void Expect() {}
     // Synthesises as Synthesize does, but hands the utterance over as it grows: returns at once
-    // the stream its samples and timeline arrive in, made on the caller's thread. Null when this
-    // voice cannot stream (the default); then Synthesize serves.
+    // the stream its samples and timeline arrive in, made on the caller's thread; a caller that no
+    // longer wants the speech cancels the stream. Null when this voice cannot stream (the
+    // default); then Synthesize serves.
     virtual std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) {
         (void)text;
         (void)language;
