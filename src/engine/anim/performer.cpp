@@ -27,7 +27,8 @@ Performer::Performer(const CharacterData& data, CharacterView& view, Clock& cloc
       silent_(clock),
       idle_timer_(clock),
       move_timer_(clock),
-      speech_timer_(clock) {}
+      speech_timer_(clock),
+      voice_wait_timer_(clock) {}
 
 Performer::~Performer() {
     CancelAll();
@@ -135,6 +136,7 @@ void Performer::StopActivity() {
     move_timer_.Stop();
     move_animation_.reset();
     speech_timer_.Stop();
+    voice_wait_timer_.Stop();
     LetGoOfVoice();
     if (speaking_) {
         if (speech_player_ && !speech_player_->finished())

@@ -122,7 +122,8 @@ class Performer {
     int move_duration_ms_ = 0;
     std::optional<int> move_animation_;
 
-    ClockTimer speech_timer_;
+    ClockTimer speech_timer_;      // the refresh of balloon and mouth
+    ClockTimer voice_wait_timer_;  // gives up on a voice that has not answered
     bool speaking_ = false;
     BalloonKind speech_kind_ = BalloonKind::Speech;
     QString speech_text_;

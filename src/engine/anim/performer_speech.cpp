@@ -42,8 +42,11 @@ void Performer::RunSpeak(const SpeakJob& job) {
         std::shared_ptr<SpeechStream> stream = voice_.synthesizer->Stream(job.text, job.language);
         synthesis_context_ = std::make_unique<QObject>();
         const QString text = job.text;
-        // A voice that never answers must not hold the queue: go on silently after a while.
-        speech_timer_.After(kSynthesisTimeoutMs, [this, text] {
+        // A voice that never answers must not hold the queue: go on silently after a while. The
+        // wait has a timer of its own, as a live output has the speech refreshed meanwhile.
+        voice_wait_timer_.After(kSynthesisTimeoutMs, [this, text] {
+            if (speech_player_ && !speech_player_->finished())
+                speech_player_->Stop();
             LetGoOfVoice();
             StartUtterance(ReadingPace(text), &silent_);
         });
@@ -122,10 +125,13 @@ void Performer::OnStream(AudioPlayer* player, bool live) {
         return;
     }
     // The first arrival ends the wait for the voice; each one shows its words and mouth at once.
+    if (speech_stream_->samples() > 0)
+        voice_wait_timer_.Stop();
     PollSpeech();
 }
 
 void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
+    voice_wait_timer_.Stop();
     speech_timer_.Stop();
     utterance_ = std::move(utterance);
     if (utterance_.text.isEmpty())

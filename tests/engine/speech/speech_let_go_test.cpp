@@ -5,6 +5,7 @@
 
 #include "engine/voice/espeak_engine.h"
 #include "engine/voice/espeak_synthesizer.h"
+#include "engine/voice/qt_audio_player.h"
 #include "speech_fixture.h"
 
 namespace quenmor::engine {
@@ -83,17 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                              [](SpeechEngine& engine) { engine.control_->Unload("Merlin"); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return info.param.how; });
 
+enum class Delivery { Whole, Streaming };
+
 // A voice that takes every request and never says a word, streaming or not.
 class MuteVoice final : public Synthesizer {
   public:
-    explicit MuteVoice(bool streams) : streams_(streams) {}
+    explicit MuteVoice(Delivery delivery) : delivery_(delivery) {}
     bool HasLanguage(int32_t) const override { return true; }
     void Synthesize(const QString&, int32_t, QObject* context,
                     std::function<void(Utterance)>) override {
         contexts.push_back(context);
     }
     std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t) override {
-        if (!streams_)
+        if (delivery_ == Delivery::Whole)
             return nullptr;
         streams.push_back(std::make_shared<SpeechStream>(text, 22050, 1));
         return streams.back();
@@ -103,14 +106,32 @@ class MuteVoice final : public Synthesizer {
     std::vector<QPointer<QObject>> contexts;
 
   private:
-    const bool streams_;
+    const Delivery delivery_;
 };
+
+struct Silence {
+    const char* name;
+    Delivery delivery;
+    SpeechEngine::MakePlayer make_player;
+};
+
+void PrintTo(const Silence& silence, std::ostream* out) {
+    *out << silence.name;
+}
+
+// The real audio output, which plays a stream as it grows (and so has the speech refreshed all
+// the while), without a device and timed on the test's clock.
+std::unique_ptr<AudioPlayer> MakeLiveOutput(ManualClock& clock) {
+    return std::make_unique<QtAudioPlayer>(nullptr, QtAudioPlayer::Output::Silent,
+                                           [&clock] { return clock.now_ms(); });
+}
 
 class SpeechGivenUpTest : public ::testing::Test,
                           protected SpeechEngine,
-                          public ::testing::WithParamInterface<bool> {
+                          public ::testing::WithParamInterface<Silence> {
   protected:
-    SpeechGivenUpTest() : SpeechEngine(std::make_unique<MuteVoice>(GetParam())) {}
+    SpeechGivenUpTest()
+        : SpeechEngine(std::make_unique<MuteVoice>(GetParam().delivery), GetParam().make_player) {}
 
     MuteVoice& voice_ = synthesizer<MuteVoice>();
 };
@@ -127,6 +148,7 @@ TEST_P(SpeechGivenUpTest, IsLetGoOfAndItsWordsAreReadInTurn) {
     for (const auto& context : voice_.contexts)
         EXPECT_TRUE(context.isNull());
     EXPECT_EQ(voice_.streams.size() + voice_.contexts.size(), 1u);
+    EXPECT_TRUE(player<AudioPlayer>().finished());
 
     std::vector<QString> seen;
     for (int poll = 0; poll < 1000 && speech->status() != Status::Done; ++poll) {
@@ -138,10 +160,12 @@ TEST_P(SpeechGivenUpTest, IsLetGoOfAndItsWordsAreReadInTurn) {
     EXPECT_EQ(speech->status(), Status::Done);
 }
 
-INSTANTIATE_TEST_SUITE_P(Voices, SpeechGivenUpTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Streaming" : "Whole";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Voices, SpeechGivenUpTest,
+    ::testing::Values(Silence{"Whole", Delivery::Whole, SpeechEngine::MakeFakePlayer},
+                      Silence{"Streaming", Delivery::Streaming, SpeechEngine::MakeFakePlayer},
+                      Silence{"StreamingToLiveOutput", Delivery::Streaming, MakeLiveOutput}),
+    [](const ::testing::TestParamInfo<Silence>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quenmor::engine
