@@ -66,7 +66,9 @@ CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWid
             drag_settle_.start();
         }
     });
-    Recompose();
+    // Nothing is composed yet: the first frame is usually set before the window shows, and
+    // the empty picture until then is made only if the window shows without one (showEvent).
+    shown_ = PictureRequest{frame_, mouth_, display_size_, devicePixelRatioF()};
 }
 
 void CharacterWindow::SetFrame(int frame) {
@@ -132,7 +134,15 @@ void CharacterWindow::SetCompositing(Compositing compositing) {
     Recompose();
 }
 
+void CharacterWindow::showEvent(QShowEvent* event) {
+    // Before the window system maps the window: it shows with its picture and outline.
+    if (!composed_)
+        Recompose();
+    QWidget::showEvent(event);
+}
+
 void CharacterWindow::Recompose() {
+    composed_ = true;
     shown_ = PictureRequest{frame_, mouth_, display_size_, devicePixelRatioF()};
     if (x_painter_) {
         const FramePicture& made = pictures_->Get(*data_, shown_, FramePictures::Use::OnServer);

@@ -75,6 +75,7 @@ class CharacterWindow final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     enum class Drag { None, WindowManager, Own };
@@ -92,7 +93,8 @@ class CharacterWindow final : public QWidget {
     QSize display_size_;
     Compositing compositing_ = Compositing::Available;
     PictureRequest shown_;
-    QImage picture_;  // where Qt paints the frames
+    bool composed_ = false;  // whether shown_ has been composed and given to the window
+    QImage picture_;         // where Qt paints the frames
     QRegion shape_;
     // On X11 the frames go to the window from the X server's copies of the pictures, and Qt
     // paints nothing; elsewhere, or where that cannot be set up, Qt paints them.
