@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,9 @@ int Run(int argc, char* argv[], Engine engine_kind) {
 
 int main(int argc, char* argv[]) {
     quenmor::app::MarkStartup("main");
+    // Qt takes the first thread that asks for its thread data as the main thread; the helpers
+    // started below (fonts, the read-ahead) use Qt, so this thread asks first.
+    QThread::currentThread();
     Engine engine_kind = Engine::InProcess;
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--bus") == 0) {
