@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QtEndian>
 #include <future>
+#include <utility>
 
 namespace quenmor::window {
 
@@ -44,6 +45,14 @@ std::future<CursorFile>& Reading() {
     return reading;
 }
 
+// Whether the file was asked for: it is read once for the process, as the cursor is made once. A
+// second reading would be taken by nobody and could still run when the application object is
+// gone, at the program's end.
+bool& Asked() {
+    static bool asked = false;
+    return asked;
+}
+
 QCursor MakeLinkCursor(const CursorFile& read) {
     if (read.picture.isNull())
         return QCursor(Qt::PointingHandCursor);
@@ -69,15 +78,17 @@ QPoint ReadCursorHotSpot(const QByteArray& file) {
 }
 
 void StartReadingLinkCursor() {
-    if (!Reading().valid())
+    if (!std::exchange(Asked(), true))
         Reading() = std::async(std::launch::async, ReadCursorFile);
 }
 
 QCursor LinkCursor() {
     // Made on the GUI thread (a pixmap), from the file read ahead when it was; kept to the end
     // of the program, after the application object (never destroyed).
-    static const QCursor* cursor =
-        new QCursor(MakeLinkCursor(Reading().valid() ? Reading().get() : ReadCursorFile()));
+    static const QCursor* cursor = [] {
+        Asked() = true;
+        return new QCursor(MakeLinkCursor(Reading().valid() ? Reading().get() : ReadCursorFile()));
+    }();
     return *cursor;
 }
 
