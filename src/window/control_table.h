@@ -19,6 +19,8 @@ struct FontSpec {
     std::string_view family;
     double point_size = 0.0;
     Underline underline = Underline::kNo;
+
+    bool operator==(const FontSpec&) const = default;
 };
 
 inline constexpr FontSpec kWindowFont{"Tahoma", 9.75, Underline::kNo};

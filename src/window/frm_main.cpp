@@ -76,10 +76,8 @@ class Faces {
   public:
     const QFont& Of(const FontSpec& spec) {
         for (const auto& [made_for, font] : made_) {
-            if (made_for.family == spec.family && made_for.point_size == spec.point_size &&
-                made_for.underline == spec.underline) {
+            if (made_for == spec)
                 return font;
-            }
         }
         made_.emplace_back(spec, ToQFont(spec));
         return made_.back().second;
