@@ -165,5 +165,30 @@ set_control_text() {
   xdotool type --delay 20 "$3"
 }
 
+# Whether a drop-down list of the program has its list on screen: the list is a popup window of
+# the program's own class, left unnamed, that stays unmapped while closed.
+drop_down_open() {
+  local id
+  for id in $(xwininfo -root -children | awk '/"quenmor": \("quenmor" "quenmor"\)/ {print $1}'); do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+drop_down_closed() { ! drop_down_open; }
+
+# pick_from_list <entry> <command that clicks the list...>: opens the drop-down list with the
+# command, closes it again and steps to the entry (0 is the first) with the keyboard, each key once
+# the list has taken the last, so none reaches the list while it opens or closes.
+pick_from_list() {
+  local entry=$1 step
+  shift
+  "$@"
+  wait_for 30 drop_down_open || fail "the drop-down list did not open"
+  xdotool key Escape
+  wait_for 30 drop_down_closed || fail "the drop-down list did not close"
+  xdotool key Home
+  for ((step = 0; step < entry; step++)); do xdotool key Down; done
+}
+
 # Reads the root window's picture into a PNG.
 screenshot() { import -window root "$1"; }

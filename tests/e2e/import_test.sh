@@ -58,8 +58,7 @@ read -r _ _ w h < <(window_geometry "$pip")
 expect_colour "shown" "255 0 0"
 
 # The list holds show, talk, glow; the third is chosen with the keyboard and played.
-click "${ANIMATION_LIST[@]}"
-xdotool key --delay 50 Escape Home Down Down
+pick_from_list 2 click "${ANIMATION_LIST[@]}"
 click "${ANIMATE[@]}"
 expect_colour "glow played" "0 0 255"
 screenshot "$SHOTS/import_played.png"

@@ -56,10 +56,7 @@ for character in "Bramble 54 60 16 10" "Sprocket 52 55 20 10"; do
   # Every animation of the list: chosen with the keyboard and played; the picture moves.
   for ((i = 0; i < ANIMATIONS; i++)); do
     before=$(character_sum)
-    click_control "${CONTROL_LIST[@]}"
-    keys=(Escape Home)
-    for ((down = 0; down < i; down++)); do keys+=(Down); done
-    xdotool key --delay 15 "${keys[@]}"
+    pick_from_list "$i" click_control "${CONTROL_LIST[@]}"
     click_control "${CONTROL_ANIMATE[@]}"
     wait_for 60 picture_changed_from "$before" || fail "$name's animation $((i + 1)) did not play"
     [ $i -eq 4 ] && screenshot "$SHOTS/${name,,}_animating.png"

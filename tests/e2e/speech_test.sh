@@ -24,13 +24,7 @@ list_x=$((120 + 2400 + 1615)); list_y=$((2520 + 240 + 165))
 speak_x=$((120 + 4320 + 650)); speak_y=$((2520 + 600 + 175))
 play_x=$speak_x; play_y=$((2520 + 960 + 175))
 
-# select_language <index>: opens the list, closes it and steps to the entry with the keyboard.
-select_language() {
-  click_twips "$main" $list_x $list_y
-  xdotool key --delay 50 Escape Home
-  local step
-  for ((step = 0; step < $1; step++)); do xdotool key Down; done
-}
+select_language() { pick_from_list "$1" click_twips "$main" $list_x $list_y; }
 
 languages=("English (GB)" "English (US)" "Russian (RU)" "Turkish (TR)")
 for index in 0 1 2 3; do
