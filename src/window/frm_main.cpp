@@ -99,6 +99,32 @@ Widget* Make(QWidget* parent, const QFont& font) {
     return widget;
 }
 
+// The application's face, another one while it lives.
+class ApplicationFontWhile {
+  public:
+    explicit ApplicationFontWhile(const QFont& font) : before_(QGuiApplication::font()) {
+        // The application object's own setFont would also tell every widget of the change, and
+        // forget the faces the desktop's theme gave to classes of widgets.
+        QGuiApplication::setFont(font.resolve(before_));
+    }
+    ~ApplicationFontWhile() { QGuiApplication::setFont(before_); }
+    ApplicationFontWhile(const ApplicationFontWhile&) = delete;
+    ApplicationFontWhile& operator=(const ApplicationFontWhile&) = delete;
+
+  private:
+    const QFont before_;
+};
+
+// Qt's edit field lays its empty text out in the application's face while it is being made,
+// before it takes its own; for the window's first field that would load a font engine for the
+// application's face (a fontconfig search, a font file opened) that nothing in the window uses.
+// Made while the application's face is the field's, that layout finds the face the window has
+// already loaded.
+QLineEdit* MakeField(QWidget* parent, const QFont& font) {
+    const ApplicationFontWhile field_face(font);
+    return Make<QLineEdit>(parent, font);
+}
+
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent, const QFont& font) {
     const QString text = ToQString(row.text);
     switch (row.kind) {
@@ -116,7 +142,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent, const QFont& font) {
             return button;
         }
         case ControlKind::kText: {
-            auto* field = Make<QLineEdit>(parent, font);
+            auto* field = MakeField(parent, font);
             // The fields have no limit of their own; Qt's edit field would stop at 32767
             // characters and cut a longer text pasted or typed into it.
             field->setMaxLength(std::numeric_limits<int>::max());

@@ -382,5 +382,16 @@ TEST_F(WindowLayoutTest, HasAnIconUntilItIsRemoved) {
     EXPECT_TRUE(window_.windowIcon().isNull());
 }
 
+// The fields are made while the application's face is theirs; message boxes, menus and tooltips
+// made after the window must still get the application's own.
+TEST(WindowFaces, BuildingTheWindowLeavesTheApplicationFaceAsItWas) {
+    testing::TestApp();
+    const QFont before = QGuiApplication::font();
+    const FrmMain window;
+    EXPECT_EQ(QGuiApplication::font(), before);
+    const QWidget later;
+    EXPECT_EQ(later.font(), before);
+}
+
 }  // namespace
 }  // namespace quenmor::window
