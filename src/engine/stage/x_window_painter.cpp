@@ -196,6 +196,11 @@ void XWindowPainter::Show(const FramePicture& made, Cut cut,
     if (made.on_server == shown_ && cut == cut_)
         return;
     shown_ = made.on_server;
+    // The picture is also the window's background: the X server then fills in whatever of the
+    // window shows anew (its first map included) by itself, at once, without waiting for the
+    // program to answer the exposure.
+    const uint32_t background[] = {shown_->pixels()};
+    xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, background);
     // Cut first: where the new outline reaches further, the copy then has somewhere to go.
     if (!(made.shape == shown_shape_) || cut != cut_) {
         if (cut_ == Cut::InputAndBounds && cut == Cut::InputOnly)

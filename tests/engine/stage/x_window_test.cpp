@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -249,6 +250,29 @@ TEST_P(XWindowTest, KeepsItsPictureThroughHidingShowingAndResizing) {
         QCoreApplication::processEvents();
         ExpectShowsItsPicture("at " + std::to_string(size.width()) + " pixels");
     }
+}
+
+// The window shows its picture as soon as the window manager maps it, drawn by the X server
+// itself: the program, busy with the rest of its start, need not answer the map first.
+TEST_P(XWindowTest, ShowsItsPictureOnceMappedBeforeTheProgramAnswers) {
+    stage_->SetPlace(QPoint(40, 40));
+    stage_->SetFrame(static_cast<int>(merlin_->frames.size()) / 3);
+    stage_->SetVisibility(Visibility::Shown);
+    xcb_connection_t* connection = X11Connection();
+    xcb_flush(connection);
+    // Asked of the X server alone: no event of the program's is taken meanwhile.
+    const auto viewable = [this, connection] {
+        ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id()),
+                                            nullptr),
+            &std::free);
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    };
+    QDeadlineTimer deadline(20000);
+    while (!viewable() && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(viewable()) << "the window manager did not map the window";
+    EXPECT_TRUE(NoneWrong(WrongPixels()));
 }
 
 TEST_P(XWindowTest, ShowsAPictureAgainOnceItHasLeftTheCache) {
