@@ -196,11 +196,7 @@ void XWindowPainter::Show(const FramePicture& made, Cut cut,
     if (made.on_server == shown_ && cut == cut_)
         return;
     shown_ = made.on_server;
-    // The picture is also the window's background: the X server then fills in whatever of the
-    // window shows anew (its first map included) by itself, at once, without waiting for the
-    // program to answer the exposure.
-    const uint32_t background[] = {shown_->pixels()};
-    xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, background);
+    FollowWithBackground();
     // Cut first: where the new outline reaches further, the copy then has somewhere to go.
     if (!(made.shape == shown_shape_) || cut != cut_) {
         if (cut_ == Cut::InputAndBounds && cut == Cut::InputOnly)
@@ -210,6 +206,20 @@ void XWindowPainter::Show(const FramePicture& made, Cut cut,
         CutTo(*shown_, cut);
     }
     Copy();
+}
+
+void XWindowPainter::FollowWithBackground() {
+    // While the window is off screen its picture is also its background: the X server then draws
+    // it by itself the moment the window is mapped, without waiting for the program to answer.
+    // On screen the frames change by copies alone, without a further request each, and a
+    // background left from an earlier frame would flash that frame at the next exposure: it goes.
+    const QWindow* window = widget_.windowHandle();
+    const bool on_screen = window && window->isExposed();
+    if (on_screen && !background_is_picture_)
+        return;
+    const uint32_t background[] = {on_screen ? uint32_t{XCB_BACK_PIXMAP_NONE} : shown_->pixels()};
+    xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, background);
+    background_is_picture_ = !on_screen;
 }
 
 void XWindowPainter::Repaint() {

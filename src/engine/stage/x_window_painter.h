@@ -78,6 +78,8 @@ class XWindowPainter {
     XWindowPainter(QWidget& widget, xcb_connection_t* connection, xcb_window_t window,
                    uint8_t depth);
     void Copy();
+    // Makes the picture shown the window's background while it is off screen, and none on it.
+    void FollowWithBackground();
     void CutTo(const XPicture& picture, Cut cut);
 
     QWidget& widget_;
@@ -88,6 +90,7 @@ class XWindowPainter {
     std::shared_ptr<const XPicture> shown_;
     QRegion shown_shape_;  // the outline the window is cut to now
     Cut cut_ = Cut::InputOnly;
+    bool background_is_picture_ = false;
 };
 
 }  // namespace quenmor::engine
