@@ -138,6 +138,8 @@ void CharacterWindow::showEvent(QShowEvent* event) {
     // Before the window system maps the window: it shows with its picture and outline.
     if (!composed_)
         Recompose();
+    else if (x_painter_)
+        x_painter_->BeforeMap();
     QWidget::showEvent(event);
 }
 

@@ -222,6 +222,11 @@ void XWindowPainter::FollowWithBackground() {
     background_is_picture_ = !on_screen;
 }
 
+void XWindowPainter::BeforeMap() {
+    if (shown_)
+        FollowWithBackground();
+}
+
 void XWindowPainter::Repaint() {
     if (shown_)
         Copy();

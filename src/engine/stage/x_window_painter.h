@@ -63,6 +63,8 @@ class XWindowPainter {
     void Show(const FramePicture& made, Cut cut, const std::function<QImage()>& pixels);
     // Shows the current picture again, after the window system lost what was shown.
     void Repaint();
+    // The window is about to be mapped: the X server is to draw the current picture at once.
+    void BeforeMap();
     // The window is no longer cut to the picture's outline (its input shape stays).
     void Uncut();
     // The pixmap shown now; none before the first picture.

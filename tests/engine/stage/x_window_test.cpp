@@ -253,26 +253,40 @@ TEST_P(XWindowTest, KeepsItsPictureThroughHidingShowingAndResizing) {
 }
 
 // The window shows its picture as soon as the window manager maps it, drawn by the X server
-// itself: the program, busy with the rest of its start, need not answer the map first.
+// itself: the program, busy with the rest of its start or with the click that showed the
+// character, need not answer the map first.
 TEST_P(XWindowTest, ShowsItsPictureOnceMappedBeforeTheProgramAnswers) {
-    stage_->SetPlace(QPoint(40, 40));
-    stage_->SetFrame(static_cast<int>(merlin_->frames.size()) / 3);
-    stage_->SetVisibility(Visibility::Shown);
     xcb_connection_t* connection = X11Connection();
-    xcb_flush(connection);
     // Asked of the X server alone: no event of the program's is taken meanwhile.
-    const auto viewable = [this, connection] {
-        ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id()),
-                                            nullptr),
-            &std::free);
-        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    const auto mapped_with_its_picture = [this, connection](const std::string& when) {
+        SCOPED_TRACE(when);
+        xcb_flush(connection);
+        const auto viewable = [this, connection] {
+            ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(
+                    connection, xcb_get_window_attributes(connection, id()), nullptr),
+                &std::free);
+            return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        };
+        QDeadlineTimer deadline(20000);
+        while (!viewable() && !deadline.hasExpired())
+            QThread::msleep(5);
+        ASSERT_TRUE(viewable()) << "the window manager did not map the window";
+        EXPECT_TRUE(NoneWrong(WrongPixels()));
     };
-    QDeadlineTimer deadline(20000);
-    while (!viewable() && !deadline.hasExpired())
-        QThread::msleep(5);
-    ASSERT_TRUE(viewable()) << "the window manager did not map the window";
-    EXPECT_TRUE(NoneWrong(WrongPixels()));
+    const int frames = static_cast<int>(merlin_->frames.size());
+    stage_->SetPlace(QPoint(40, 40));
+    stage_->SetFrame(frames / 3);
+    stage_->SetVisibility(Visibility::Shown);
+    mapped_with_its_picture("first shown");
+    // Frames changed on screen, then shown again with the last of them.
+    ASSERT_TRUE(WaitFor([this] { return window()->windowHandle()->isExposed(); }));
+    stage_->SetFrame(2 * frames / 3);
+    ExpectShowsItsPicture("a frame changed on screen");
+    stage_->SetVisibility(Visibility::Hidden);
+    ASSERT_TRUE(WaitFor([this] { return !window()->windowHandle()->isExposed(); }));
+    stage_->SetVisibility(Visibility::Shown);
+    mapped_with_its_picture("shown again");
 }
 
 TEST_P(XWindowTest, ShowsAPictureAgainOnceItHasLeftTheCache) {
