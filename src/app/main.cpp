@@ -15,6 +15,7 @@
 #include "actions/context.h"
 #include "actions/lifecycle.h"
 #include "app/after_first_paint.h"
+#include "app/cursor_warm_up.h"
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
@@ -64,6 +65,7 @@ int Run(int argc, char* argv[], Engine engine_kind) {
     QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor"));
     const app::QuietSweep quiet_sweep;
+    const app::CursorWarmUp cursor_warm_up;
     app::MarkFirstPaints();
     app::MarkStartup("application");
     std::unique_ptr<app::EngineSetup> in_process;
