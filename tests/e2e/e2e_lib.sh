@@ -165,8 +165,9 @@ set_control_text() {
   xdotool type --delay 20 "$3"
 }
 
-# Whether a drop-down list of the program has its list on screen: the list is a popup window of
-# the program's own class, left unnamed, that stays unmapped while closed.
+# Whether a drop-down list of the program has its list on screen: the list is a popup window named
+# and classed after the program alone ("quenmor", where the main window is "Quenmor"), made at the
+# first opening and left unmapped while closed.
 drop_down_open() {
   local id
   for id in $(xwininfo -root -children | awk '/"quenmor": \("quenmor" "quenmor"\)/ {print $1}'); do
