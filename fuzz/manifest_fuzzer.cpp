@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/file/manifest_reader.h"
+#include "engine/file/manifest/manifest_reader.h"
 #include "service/service_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

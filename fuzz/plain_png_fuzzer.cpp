@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/file/plain_png.h"
-#include "engine/file/png_header.h"
+#include "engine/file/png/plain_png.h"
+#include "engine/file/png/png_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray original(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

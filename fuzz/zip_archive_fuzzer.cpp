@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/file/zip_archive.h"
+#include "engine/file/zip/zip_archive.h"
 #include "service/service_error.h"
 
 namespace {

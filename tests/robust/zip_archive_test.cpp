@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/file/zip_archive.h"
+#include "engine/file/zip/zip_archive.h"
 #include "raw_zip.h"
 #include "service/service_error.h"
 

@@ -16,10 +16,10 @@
 #include "engine/file/character_file.h"
 #include "engine/file/character_writer.h"
 #include "engine/file/file_error.h"
-#include "engine/file/manifest_keys.h"
-#include "engine/file/manifest_reader.h"
-#include "engine/file/picture_scales.h"
-#include "engine/file/zip_archive.h"
+#include "engine/file/manifest/manifest_keys.h"
+#include "engine/file/manifest/manifest_reader.h"
+#include "engine/file/png/picture_scales.h"
+#include "engine/file/zip/zip_archive.h"
 #include "folder_paths.h"
 
 namespace quenmor::tools {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "engine/file/manifest_keys.h"
+#include "engine/file/manifest/manifest_keys.h"
 
 namespace quenmor::tools {
 namespace {

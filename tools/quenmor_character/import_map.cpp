@@ -3,7 +3,7 @@
 #include "import_map.h"
 
 #include "engine/file/file_error.h"
-#include "engine/file/json_fields.h"
+#include "engine/file/manifest/json_fields.h"
 #include "source_files.h"
 
 namespace quenmor::tools {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "engine/file/file_error.h"
-#include "engine/file/json_fields.h"
+#include "engine/file/manifest/json_fields.h"
 #include "folder_paths.h"
 #include "json_key_order.h"
 #include "numbered_names.h"

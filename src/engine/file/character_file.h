@@ -13,8 +13,6 @@ namespace quenmor::engine {
 
 // The text in a character file's `mimetype` entry, the file's first entry, stored uncompressed.
 inline constexpr char kCharacterMimeType[] = "application/x-quenmor-character";
-inline constexpr char kManifestEntryName[] = "character.json";
-inline constexpr int kCharacterFormatVersion = 1;
 
 // Finds `path` as given or in the program's characters folders (see character_path.h) and reads
 // it. Errors name the file as the caller gave it ("Merlin2.acs: no such character file").

@@ -13,10 +13,10 @@
 
 #include "engine/file/character_file.h"
 #include "engine/file/file_error.h"
-#include "engine/file/manifest_keys.h"
-#include "engine/file/manifest_writer.h"
+#include "engine/file/manifest/manifest_keys.h"
+#include "engine/file/manifest/manifest_writer.h"
 #include "engine/file/parallel.h"
-#include "engine/file/picture_scales.h"
+#include "engine/file/png/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "engine/file/file_error.h"
-#include "engine/file/plain_png.h"
-#include "engine/file/png_header.h"
-#include "engine/file/zip_archive.h"
+#include "engine/file/png/plain_png.h"
+#include "engine/file/png/png_header.h"
+#include "engine/file/zip/zip_archive.h"
 
 namespace quenmor::engine {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <sys/mman.h>
 
-#include "engine/file/picture_scales.h"
+#include "engine/file/png/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {

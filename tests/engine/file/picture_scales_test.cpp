@@ -2,7 +2,7 @@
 // The names of pictures at larger scales, and which scale serves a screen.
 #include <gtest/gtest.h>
 
-#include "engine/file/picture_scales.h"
+#include "engine/file/png/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {

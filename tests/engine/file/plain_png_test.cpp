@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain PNG decoder against Qt's own on pictures made to use every row filter and on the
 // built characters' pictures, and on pictures it must leave to Qt or call damaged.
-#include "engine/file/plain_png.h"
+#include "engine/file/png/plain_png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,7 +14,7 @@
 #include <random>
 
 #include "engine/file/file_limits.h"
-#include "engine/file/zip_archive.h"
+#include "engine/file/zip/zip_archive.h"
 
 namespace quenmor::engine {
 namespace {

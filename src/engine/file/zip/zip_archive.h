@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "engine/file/file_limits.h"
-#include "engine/file/zip_bytes.h"
-#include "engine/file/zip_directory.h"
+#include "engine/file/zip/zip_bytes.h"
+#include "engine/file/zip/zip_directory.h"
 
 class QFile;
 

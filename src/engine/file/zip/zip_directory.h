@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/file/zip_bytes.h"
+#include "engine/file/zip/zip_bytes.h"
 
 namespace quenmor::engine {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that the stretches of a zip archive its entries take (local header and data) do not
 // overlap one another or the directory.
-#include "engine/file/zip_layout.h"
+#include "engine/file/zip/zip_layout.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding 8-bit RGBA PNG pictures: the chunks checked, the image data inflated at once into the
 // image's memory, then unfiltered and premultiplied there row by row.
-#include "engine/file/plain_png.h"
+#include "engine/file/png/plain_png.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copies a stored entry, or inflates a deflated one with zlib, a stretch of the archive at a time.
-#include "engine/file/zip_entry_reader.h"
+#include "engine/file/zip/zip_entry_reader.h"
 
 #include <algorithm>
 

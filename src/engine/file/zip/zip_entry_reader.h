@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/file/zip_bytes.h"
-#include "engine/file/zip_directory.h"
+#include "engine/file/zip/zip_bytes.h"
+#include "engine/file/zip/zip_directory.h"
 
 namespace quenmor::engine {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a PNG's size from its signature and IHDR chunk.
-#include "engine/file/png_header.h"
+#include "engine/file/png/png_header.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Follows the zip end record (or its zip64 form) to the central directory, then reads each
 // entry's central header and its local header, refusing what does not add up.
-#include "engine/file/zip_directory.h"
+#include "engine/file/zip/zip_directory.h"
 
 #include <QUtf8StringView>
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/file/zip_directory.h"
+#include "engine/file/zip/zip_directory.h"
 
 namespace quenmor::engine {
 

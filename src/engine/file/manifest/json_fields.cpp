@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads manifest fields and reports the first missing or wrong one by its path.
-#include "engine/file/json_fields.h"
+#include "engine/file/manifest/json_fields.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads zip entries from memory or from their file, counting inflated bytes against the caps.
-#include "engine/file/zip_archive.h"
+#include "engine/file/zip/zip_archive.h"
 
 #include <QFile>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "engine/file/file_error.h"
-#include "engine/file/zip_entry_reader.h"
-#include "engine/file/zip_layout.h"
+#include "engine/file/zip/zip_entry_reader.h"
+#include "engine/file/zip/zip_layout.h"
 
 namespace quenmor::engine {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The names the manifest (character.json) uses for mouth shapes, endings and states.
+// The manifest's entry name and format version, and the names it uses for mouth shapes and endings.
 #pragma once
 
 #include <array>
@@ -8,6 +8,10 @@
 #include "engine/file/character_data.h"
 
 namespace quenmor::engine {
+
+// The manifest is the archive entry of this name; its `format_version` must be this one.
+inline constexpr char kManifestEntryName[] = "character.json";
+inline constexpr int kCharacterFormatVersion = 1;
 
 // In the order of MouthShape.
 inline constexpr std::array<std::string_view, kMouthShapeCount> kMouthShapeKeys = {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parses character.json and checks every field and reference in it.
-#include "engine/file/manifest_reader.h"
+#include "engine/file/manifest/manifest_reader.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/file/character_file.h"
 #include "engine/file/file_error.h"
-#include "engine/file/json_fields.h"
-#include "engine/file/manifest_keys.h"
-#include "engine/file/picture_scales.h"
+#include "engine/file/manifest/json_fields.h"
+#include "engine/file/manifest/manifest_keys.h"
+#include "engine/file/png/picture_scales.h"
 
 namespace quenmor::engine {
 namespace {

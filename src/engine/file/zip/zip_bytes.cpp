@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads stretches of a zip archive from memory or with positioned reads from its file.
-#include "engine/file/zip_bytes.h"
+#include "engine/file/zip/zip_bytes.h"
 
 #include <unistd.h>
 #include <QFile>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes character.json from a CharacterData.
-#include "engine/file/manifest_writer.h"
+#include "engine/file/manifest/manifest_writer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "engine/file/manifest_keys.h"
+#include "engine/file/manifest/manifest_keys.h"
 
 namespace quenmor::engine {
 namespace {

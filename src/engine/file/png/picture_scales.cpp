@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Names and choice of the pictures a character file carries at more than one scale.
-#include "engine/file/picture_scales.h"
+#include "engine/file/png/picture_scales.h"
 
 #include <algorithm>
 
