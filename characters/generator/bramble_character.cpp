@@ -26,7 +26,8 @@ engine::CharacterData BuildBramble() {
         p.y *= 1.3;                                              // hops higher
         p.head_tilt_deg = p.head_tilt_deg * 1.3 + p.look_x * 4;  // tilts the head to look
         p.hat_bend_deg *= 1.5;                                   // the ears follow every move
-        p.robe_sway = p.robe_sway * 1.8 + (p.mouth == Mouth::Grin ? 2 : 0);  // wags when glad
+        p.robe_sway =
+            p.robe_sway * 1.8 + (p.mouth == Mouth{Expression::Grin} ? 2 : 0);  // wags when glad
         return p;
     };
     return BuildCharacter(look);

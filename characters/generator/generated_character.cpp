@@ -6,15 +6,6 @@
 #include "merlin_animations.h"
 
 namespace quenmor::characters {
-namespace {
-
-// Lip-sync shapes in the order of engine::MouthShape.
-constexpr Mouth kLipShapes[engine::kMouthShapeCount] = {
-    Mouth::Closed,   Mouth::TeethClosed, Mouth::MidOpen,  Mouth::Wide, Mouth::SlightlyRounded,
-    Mouth::Puckered, Mouth::TeethOnLip,  Mouth::TongueUp, Mouth::Rest,
-};
-
-}  // namespace
 
 engine::CharacterData BuildCharacter(const CharacterLook& look) {
     engine::CharacterData character;
@@ -51,7 +42,7 @@ engine::CharacterData BuildCharacter(const CharacterLook& look) {
         speaking = look.style(speaking);
     }
     for (int i = 0; i < engine::kMouthShapeCount; ++i) {
-        speaking.mouth = kLipShapes[i];
+        speaking.mouth = static_cast<MouthShape>(i);
         character.mouths[static_cast<size_t>(i)] = CutMouth(look.draw, speaking, look.mouth_rect);
     }
     return character;

@@ -59,7 +59,7 @@ std::vector<AnimationSpec> MerlinBasics() {
                       2},
                      {With([](Pose& p) {
                           p.sparkle = 1.0;
-                          p.mouth = Mouth::Grin;
+                          p.mouth = Expression::Grin;
                       }),
                       2, 300},
                      {rest, 1}}});
@@ -69,7 +69,7 @@ std::vector<AnimationSpec> MerlinBasics() {
                      {With([](Pose& p) {
                           p.squash = 0.94;
                           p.eyes = Eyes::Happy;
-                          p.mouth = Mouth::Grin;
+                          p.mouth = Expression::Grin;
                           p.arm_l_deg = 60;
                           p.elbow_l_deg = 40;
                       }),
@@ -131,7 +131,7 @@ std::vector<AnimationSpec> MerlinBasics() {
                 p.arm_l_deg = 24 - 10 * foot;
                 p.arm_r_deg = 28 + 6 * foot;
                 p.staff_deg = 4 + 6 * side;
-                p.mouth = Mouth::Smile;
+                p.mouth = Expression::Smile;
             });
         };
         list.push_back({side < 0 ? QStringLiteral("MoveLeft") : QStringLiteral("MoveRight"),
@@ -153,7 +153,7 @@ std::vector<AnimationSpec> MerlinBasics() {
             p.elbow_l_deg = 10;
             p.glow = 1.0 + 0.2 * flutter;
             p.staff_deg = 10;
-            p.mouth = Mouth::Grin;
+            p.mouth = Expression::Grin;
             p.brows = 0.4;
         });
     };
@@ -195,7 +195,7 @@ std::vector<AnimationSpec> MerlinBasics() {
             p.eyes_open = 0.55;
             p.look_y = -0.4;
             p.head_tilt_deg = 4;
-            p.mouth = Mouth::Closed;
+            p.mouth = MouthShape::Closed;
         });
     };
     list.push_back(
@@ -211,7 +211,7 @@ std::vector<AnimationSpec> MerlinBasics() {
             p.head_tilt_deg = 5;
             p.glow = glow;
             p.brows = 0.6;
-            p.mouth = Mouth::Oh;
+            p.mouth = Expression::Oh;
         });
     };
     list.push_back({QStringLiteral("Idle2_1"),
@@ -220,7 +220,7 @@ std::vector<AnimationSpec> MerlinBasics() {
                      {admire(1.3), 3, 200},
                      {admire(0.6), 3},
                      {admire(1.3), 3, 300},
-                     {With([](Pose& p) { p.mouth = Mouth::Grin; }), 4}}});
+                     {With([](Pose& p) { p.mouth = Expression::Grin; }), 4}}});
 
     list.push_back({QStringLiteral("Blink"),
                     {{rest},

@@ -27,14 +27,14 @@ std::vector<AnimationSpec> MerlinGestures() {
                           p.arm_l_deg = 10;
                           p.elbow_l_deg = -120;
                           p.eyes = Eyes::Happy;
-                          p.mouth = Mouth::Grin;
+                          p.mouth = Expression::Grin;
                           p.blush = 0.6;
                       }),
                       3, 400},
                      {With([](Pose& p) {
                           p.squash = 1.02;
                           p.hat_bend_deg = -8;
-                          p.mouth = Mouth::Grin;
+                          p.mouth = Expression::Grin;
                           p.arm_l_deg = 40;
                           p.elbow_l_deg = -20;
                       }),
@@ -46,7 +46,7 @@ std::vector<AnimationSpec> MerlinGestures() {
             p.arm_l_deg = 145;
             p.elbow_l_deg = 10 + 28 * swing;
             p.head_tilt_deg = -5;
-            p.mouth = Mouth::Grin;
+            p.mouth = Expression::Grin;
             p.blush = 0.5;
             p.brows = 0.4;
             p.hat_bend_deg = -4 * swing;
@@ -71,7 +71,7 @@ std::vector<AnimationSpec> MerlinGestures() {
             p.head_dy = 3.5 * down;
             p.hat_bend_deg = 8 * down;
             p.eyes = down > 0.5 ? Eyes::Happy : Eyes::Open;
-            p.mouth = Mouth::Smile;
+            p.mouth = Expression::Smile;
         });
     };
     list.push_back({QStringLiteral("Acknowledge"),
@@ -89,7 +89,7 @@ std::vector<AnimationSpec> MerlinGestures() {
             p.elbow_l_deg = -50 + 20 * beat;
             p.head_tilt_deg = -5 + 3 * beat;
             p.brows = 0.4 + 0.4 * beat;
-            p.mouth = beat > 0.5 ? Mouth::MidOpen : Mouth::Smile;
+            p.mouth = beat > 0.5 ? Mouth{MouthShape::MidOpen} : Mouth{Expression::Smile};
             p.look_x = -0.4;
             p.lean_deg = -1.5;
         });
@@ -131,7 +131,7 @@ std::vector<AnimationSpec> MerlinGestures() {
                              p.head_tilt_deg = -5;
                              p.hat_bend_deg = 6;
                              p.brows = 0.5;
-                             p.mouth = Mouth::Grin;
+                             p.mouth = Expression::Grin;
                          })));
     list.push_back(point(QStringLiteral("GestureRight"), With([](Pose& p) {
                              p.arm_r_deg = 12;
@@ -150,7 +150,7 @@ std::vector<AnimationSpec> MerlinGestures() {
                              p.head_tilt_deg = 5;
                              p.hat_bend_deg = -6;
                              p.brows = 0.5;
-                             p.mouth = Mouth::Grin;
+                             p.mouth = Expression::Grin;
                          })));
     list.push_back(point(QStringLiteral("GestureUp"), With([](Pose& p) {
                              p.arm_l_deg = 12;
@@ -166,7 +166,7 @@ std::vector<AnimationSpec> MerlinGestures() {
                              p.look_x = -0.3;
                              p.head_tilt_deg = -3;
                              p.brows = 0.7;
-                             p.mouth = Mouth::Oh;
+                             p.mouth = Expression::Oh;
                          })));
     list.push_back(point(QStringLiteral("GestureDown"), With([](Pose& p) {
                              p.arm_l_deg = 70;
@@ -181,7 +181,7 @@ std::vector<AnimationSpec> MerlinGestures() {
                              p.look_y = 1;
                              p.look_x = -0.6;
                              p.hat_bend_deg = 8;
-                             p.mouth = Mouth::Smile;
+                             p.mouth = Expression::Smile;
                          })));
     return list;
 }

@@ -30,7 +30,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.look_y = -1;
             p.head_tilt_deg = 7;
             p.brows = 0.3;
-            p.mouth = Mouth::Wobbly;
+            p.mouth = Expression::Wobbly;
             p.hat_bend_deg = -5;
             p.prop = Prop::ThoughtDots;
             p.prop_t = dots;
@@ -56,7 +56,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.arm_l_deg = 135;
             p.elbow_l_deg = 15;
             p.eyes = Eyes::Happy;
-            p.mouth = Mouth::Grin;
+            p.mouth = Expression::Grin;
             p.blush = 0.8;
             p.hat_bend_deg = -12;
             p.prop = Prop::Confetti;
@@ -70,7 +70,7 @@ std::vector<AnimationSpec> MerlinMoods() {
                           p.arm_l_deg = 8;
                           p.arm_r_deg = 20;
                           p.eyes_open = 0.6;
-                          p.mouth = Mouth::Closed;
+                          p.mouth = MouthShape::Closed;
                       }),
                       3},
                      {cheer(0.3), 2, 0, Ease::Out},
@@ -93,7 +93,7 @@ std::vector<AnimationSpec> MerlinMoods() {
         p.squash = 1.08;
         p.eyes_open = 1.2;
         p.brows = 1;
-        p.mouth = Mouth::Oh;
+        p.mouth = Expression::Oh;
         p.hat_bend_deg = 22;
         p.arm_l_deg = 70;
         p.elbow_l_deg = 35;
@@ -120,7 +120,7 @@ std::vector<AnimationSpec> MerlinMoods() {
                       2, 500, Ease::OutBack},
                      {With([](Pose& p) {
                           p.brows = 0.5;
-                          p.mouth = Mouth::Wobbly;
+                          p.mouth = Expression::Wobbly;
                       }),
                       4},
                      {rest, 3}}});
@@ -133,7 +133,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.look_x = -0.7;
             p.look_y = -0.6;
             p.brows = -0.4;
-            p.mouth = Mouth::Wobbly;
+            p.mouth = Expression::Wobbly;
             p.hat_bend_deg = 10 + 4 * s;
             p.prop = Prop::Question;
             p.prop_t = mark;
@@ -155,7 +155,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.brows = -1;
             p.eyes_open = 0.6;
             p.look_y = 1;
-            p.mouth = Mouth::Frown;
+            p.mouth = Expression::Frown;
             p.hat_bend_deg = -28;
             p.arm_l_deg = 5;
             p.elbow_l_deg = -6;
@@ -172,7 +172,7 @@ std::vector<AnimationSpec> MerlinMoods() {
     const auto pleased = [](double side, double bounce) {
         return With([side, bounce](Pose& p) {
             p.eyes = Eyes::Happy;
-            p.mouth = Mouth::Grin;
+            p.mouth = Expression::Grin;
             p.blush = 1;
             p.head_tilt_deg = 6 * side;
             p.squash = 1.0 + 0.03 * bounce;
@@ -200,7 +200,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.head_dy = 1.5;
             p.head_tilt_deg = -3;
             p.brows = 0.2;
-            p.mouth = Mouth::Closed;
+            p.mouth = MouthShape::Closed;
             p.prop = Prop::Book;
             p.prop_t = pages;
         });
@@ -217,7 +217,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.look_x = -0.9;
             p.look_y = 0.7;
             p.head_tilt_deg = -6;
-            p.mouth = Mouth::Closed;
+            p.mouth = MouthShape::Closed;
             p.prop = Prop::Quill;
             p.prop_t = t;
         });
@@ -242,7 +242,7 @@ std::vector<AnimationSpec> MerlinMoods() {
             p.head_tilt_deg = -4 - 3 * sweep;
             p.lean_deg = -2 * sweep;
             p.brows = 0.6;
-            p.mouth = Mouth::Puckered;
+            p.mouth = MouthShape::Puckered;
             p.prop = Prop::Magnifier;
         });
     };

@@ -2,25 +2,25 @@
 // The skeleton of the wizard: every parameter a pose can move, and blending between two poses.
 #pragma once
 
+#include <variant>
+
+#include "engine/file/character_data.h"
+
 namespace quenmor::characters {
 
-enum class Mouth {
+using engine::MouthShape;
+
+// The faces the mouth makes beside the lip-sync shapes.
+enum class Expression {
     Smile,
     Grin,
     Oh,
     Frown,
     Wobbly,
-    // The lip-sync shapes, drawn on the same face.
-    Closed,
-    TeethClosed,
-    MidOpen,
-    Wide,
-    SlightlyRounded,
-    Puckered,
-    TeethOnLip,
-    TongueUp,
-    Rest,
 };
+
+// What the mouth shows: an expression, or one of the lip-sync shapes, drawn on the same face.
+using Mouth = std::variant<Expression, MouthShape>;
 
 enum class Eyes { Open, Happy };
 
@@ -49,7 +49,7 @@ struct Pose {
     double brows = 0;  // -1 sad .. 1 raised
     double blush = 0;
     Eyes eyes = Eyes::Open;
-    Mouth mouth = Mouth::Smile;
+    Mouth mouth = Expression::Smile;
     // The free arm (the viewer's left) and the staff arm (the viewer's right).
     double arm_l_deg = 30;
     double elbow_l_deg = -20;

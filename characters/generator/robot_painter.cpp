@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <variant>
 
 #include "character_builder.h"
 #include "wizard_parts.h"
@@ -198,58 +199,63 @@ void DrawLedMouth(QPainter& p, Mouth mouth) {
             p.drawLine(c + QPointF(-rx + 1.2, 0), c + QPointF(rx - 1.2, 0));
         }
     };
-    switch (mouth) {
-        case Mouth::Smile:
-            curve(5, 3.2);
-            break;
-        case Mouth::Closed:
+    if (const auto* expression = std::get_if<Expression>(&mouth)) {
+        switch (*expression) {
+            case Expression::Smile:
+                curve(5, 3.2);
+                break;
+            case Expression::Frown:
+                curve(4.2, -2.6);
+                break;
+            case Expression::Wobbly: {
+                QPainterPath w(c + QPointF(-4.5, 0));
+                for (int i = 1; i <= 6; ++i) {
+                    w.lineTo(c + QPointF(-4.5 + i * 1.5, (i % 2) ? -1.2 : 1.2));
+                }
+                p.strokePath(w, line);
+                break;
+            }
+            case Expression::Grin: {
+                QPainterPath d(c + QPointF(-5.5, -1));
+                d.lineTo(c + QPointF(5.5, -1));
+                d.quadTo(c + QPointF(0, 8), c + QPointF(-5.5, -1));
+                p.setPen(QPen(kLed, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(kLedDim);
+                p.drawPath(d);
+                break;
+            }
+            case Expression::Oh:
+                opening(2.6, 3.2, false);
+                break;
+        }
+        return;
+    }
+    switch (std::get<MouthShape>(mouth)) {
+        case MouthShape::Closed:
             curve(4.2, 0.6);
             break;
-        case Mouth::Rest:
+        case MouthShape::Rest:
             curve(4.2, 1.6);
             break;
-        case Mouth::Frown:
-            curve(4.2, -2.6);
-            break;
-        case Mouth::Wobbly: {
-            QPainterPath w(c + QPointF(-4.5, 0));
-            for (int i = 1; i <= 6; ++i) {
-                w.lineTo(c + QPointF(-4.5 + i * 1.5, (i % 2) ? -1.2 : 1.2));
-            }
-            p.strokePath(w, line);
-            break;
-        }
-        case Mouth::Grin: {
-            QPainterPath d(c + QPointF(-5.5, -1));
-            d.lineTo(c + QPointF(5.5, -1));
-            d.quadTo(c + QPointF(0, 8), c + QPointF(-5.5, -1));
-            p.setPen(QPen(kLed, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(kLedDim);
-            p.drawPath(d);
-            break;
-        }
-        case Mouth::Oh:
-            opening(2.6, 3.2, false);
-            break;
-        case Mouth::TeethClosed:
+        case MouthShape::TeethClosed:
             opening(4.4, 1.6, true);
             break;
-        case Mouth::MidOpen:
+        case MouthShape::MidOpen:
             opening(4.2, 2.4, false);
             break;
-        case Mouth::Wide:
+        case MouthShape::Wide:
             opening(5.4, 3.6, false);
             break;
-        case Mouth::SlightlyRounded:
+        case MouthShape::SlightlyRounded:
             opening(3.2, 2.4, false);
             break;
-        case Mouth::Puckered:
+        case MouthShape::Puckered:
             opening(1.8, 1.8, false);
             break;
-        case Mouth::TeethOnLip:
+        case MouthShape::TeethOnLip:
             opening(4.0, 2.2, true);
             break;
-        case Mouth::TongueUp:
+        case MouthShape::TongueUp:
             opening(4.0, 2.8, false);
             p.setPen(Qt::NoPen);
             p.setBrush(kLed);

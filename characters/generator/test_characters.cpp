@@ -29,7 +29,9 @@ QImage DrawTestGuy(const Pose& pose, int scale) {
     p.drawEllipse(QPointF(25, 26), 4, 4 * pose.eyes_open + 0.5);
     p.drawEllipse(QPointF(39, 26), 4, 4 * pose.eyes_open + 0.5);
     p.setBrush(QColor(0x60, 0x20, 0x20));
-    const double open = pose.mouth == Mouth::Wide ? 4 : pose.mouth == Mouth::MidOpen ? 2.5 : 0.8;
+    const double open = pose.mouth == Mouth{MouthShape::Wide}      ? 4
+                        : pose.mouth == Mouth{MouthShape::MidOpen} ? 2.5
+                                                                   : 0.8;
     p.drawEllipse(QPointF(32, 41), 5, open);
     return image;
 }
@@ -41,9 +43,10 @@ engine::CharacterData TestGuyBase() {
     guy.frame_size = QSize(kSide, kSide);
     guy.default_language = 1033;
     guy.picture_scales = kGeneratedScales;
-    constexpr Mouth shapes[engine::kMouthShapeCount] = {
-        Mouth::Closed, Mouth::Closed,  Mouth::MidOpen, Mouth::Wide,  Mouth::MidOpen,
-        Mouth::Closed, Mouth::MidOpen, Mouth::MidOpen, Mouth::Closed};
+    constexpr MouthShape shapes[engine::kMouthShapeCount] = {
+        MouthShape::Closed,  MouthShape::Closed,  MouthShape::MidOpen,
+        MouthShape::Wide,    MouthShape::MidOpen, MouthShape::Closed,
+        MouthShape::MidOpen, MouthShape::MidOpen, MouthShape::Closed};
     for (int i = 0; i < engine::kMouthShapeCount; ++i) {
         Pose pose;
         pose.mouth = shapes[i];

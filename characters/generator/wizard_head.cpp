@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's head: round face, big eyes, bushy brows, white beard and moustache, pointed hat.
 #include <cmath>
+#include <variant>
 
 #include "wizard_palette.h"
 #include "wizard_parts.h"
@@ -213,49 +214,54 @@ void DrawMouth(QPainter& p, Mouth mouth) {
         arc.quadTo(c + QPointF(0, dy + dip), c + QPointF(half_width, dy));
         p.strokePath(arc, line);
     };
-    switch (mouth) {
-        case Mouth::Smile:
-            curve(4.5, 3.0, -0.5);
-            break;
-        case Mouth::Closed:
+    if (const auto* expression = std::get_if<Expression>(&mouth)) {
+        switch (*expression) {
+            case Expression::Smile:
+                curve(4.5, 3.0, -0.5);
+                break;
+            case Expression::Frown:
+                curve(3.8, -2.4, 1.2);
+                break;
+            case Expression::Wobbly: {
+                QPainterPath w(c + QPointF(-4, 0.5));
+                w.cubicTo(c + QPointF(-2, -1.5), c + QPointF(-0.5, 2), c + QPointF(1, 0));
+                w.cubicTo(c + QPointF(2, -1.5), c + QPointF(3.5, 1.5), c + QPointF(4, 0.5));
+                p.strokePath(w, line);
+                break;
+            }
+            case Expression::Grin: {
+                QPainterPath d(c + QPointF(-5, -0.8));
+                d.quadTo(c + QPointF(0, 0), c + QPointF(5, -0.8));
+                d.quadTo(c + QPointF(0, 8), c + QPointF(-5, -0.8));
+                p.setPen(Qt::NoPen);
+                p.setBrush(kMouthInside);
+                p.drawPath(d);
+                p.save();
+                p.setClipPath(d);
+                p.setBrush(kTongue);
+                p.drawEllipse(c + QPointF(0, 4.6), 3.2, 2);
+                p.setBrush(kTeeth);
+                p.drawRect(QRectF(c.x() - 5, c.y() - 1, 10, 1.8));
+                p.restore();
+                p.setPen(QPen(kOutline, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(d);
+                break;
+            }
+            case Expression::Oh:
+                opening(2.6, 3.4, 0.8, false);
+                break;
+        }
+        return;
+    }
+    switch (std::get<MouthShape>(mouth)) {
+        case MouthShape::Closed:
             curve(3.8, 1.2, 0);
             break;
-        case Mouth::Rest:
+        case MouthShape::Rest:
             curve(3.6, 1.8, -0.2);
             break;
-        case Mouth::Frown:
-            curve(3.8, -2.4, 1.2);
-            break;
-        case Mouth::Wobbly: {
-            QPainterPath w(c + QPointF(-4, 0.5));
-            w.cubicTo(c + QPointF(-2, -1.5), c + QPointF(-0.5, 2), c + QPointF(1, 0));
-            w.cubicTo(c + QPointF(2, -1.5), c + QPointF(3.5, 1.5), c + QPointF(4, 0.5));
-            p.strokePath(w, line);
-            break;
-        }
-        case Mouth::Grin: {
-            QPainterPath d(c + QPointF(-5, -0.8));
-            d.quadTo(c + QPointF(0, 0), c + QPointF(5, -0.8));
-            d.quadTo(c + QPointF(0, 8), c + QPointF(-5, -0.8));
-            p.setPen(Qt::NoPen);
-            p.setBrush(kMouthInside);
-            p.drawPath(d);
-            p.save();
-            p.setClipPath(d);
-            p.setBrush(kTongue);
-            p.drawEllipse(c + QPointF(0, 4.6), 3.2, 2);
-            p.setBrush(kTeeth);
-            p.drawRect(QRectF(c.x() - 5, c.y() - 1, 10, 1.8));
-            p.restore();
-            p.setPen(QPen(kOutline, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(d);
-            break;
-        }
-        case Mouth::Oh:
-            opening(2.6, 3.4, 0.8, false);
-            break;
-        case Mouth::TeethClosed: {
+        case MouthShape::TeethClosed: {
             QPainterPath box;
             box.addRoundedRect(QRectF(c.x() - 4, c.y() - 1.6, 8, 3.6), 1.6, 1.6);
             p.setPen(QPen(kOutline, 1.3));
@@ -264,26 +270,26 @@ void DrawMouth(QPainter& p, Mouth mouth) {
             p.drawLine(QPointF(c.x() - 3.5, c.y() + 0.2), QPointF(c.x() + 3.5, c.y() + 0.2));
             break;
         }
-        case Mouth::MidOpen:
+        case MouthShape::MidOpen:
             opening(3.8, 2.5, 0.6, true);
             break;
-        case Mouth::Wide:
+        case MouthShape::Wide:
             opening(4.8, 3.6, 1.0, true);
             break;
-        case Mouth::SlightlyRounded:
+        case MouthShape::SlightlyRounded:
             opening(3.0, 2.4, 0.6, true);
             break;
-        case Mouth::Puckered:
+        case MouthShape::Puckered:
             opening(1.7, 1.9, 0.4, false);
             break;
-        case Mouth::TeethOnLip: {
+        case MouthShape::TeethOnLip: {
             opening(3.8, 2.2, 0.8, false);
             p.setPen(QPen(kOutline, 1.0));
             p.setBrush(kTeeth);
             p.drawRect(QRectF(c.x() - 2.8, c.y() - 1.2, 5.6, 1.8));
             break;
         }
-        case Mouth::TongueUp: {
+        case MouthShape::TongueUp: {
             opening(3.8, 2.8, 0.8, false);
             p.setPen(Qt::NoPen);
             p.setBrush(kTongue);
