@@ -9,7 +9,7 @@
 #include "actions/lifecycle.h"
 #include "service/service_error.h"
 #include "window/author.h"
-#include "window/version_info.h"
+#include "window/program_version.h"
 
 namespace quenmor::testing {
 namespace {
@@ -246,12 +246,12 @@ TEST_F(VoiceCommandsTest, AReplyForAnUnknownCharacterEndsAtTheFirstLookup) {
 }
 
 TEST_F(VoiceCommandsTest, TheAboutReplySpeaksTheDescriptionTheVersionBlockHoldsNow) {
-    window::VersionInfo info = window::ProgramVersion();
+    formats::VersionInfo info = window::ProgramVersion();
     for (auto& [key, text] : info.string_tables[0].strings) {
         if (key == "FileDescription")
             text = "Swapped Title";
     }
-    window::SetProgramVersionBlock(window::WriteVersionInfo(info));
+    window::SetProgramVersionBlock(formats::WriteVersionInfo(info));
     agent.RaiseCommand("MsgAbout");
     window::SetProgramVersionBlock(std::nullopt);
     agent.RaiseCommand("MsgAbout");
