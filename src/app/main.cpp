@@ -19,6 +19,7 @@
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
+#include "app/process_shell_runner.h"
 #include "app/quiet_sweep.h"
 #include "app/startup_trace.h"
 #include "app/wiring.h"
@@ -29,7 +30,6 @@
 #include "engine/file/picture_decoding.h"
 #include "engine/stage/frame_pictures.h"
 #include "window/frm_main.h"
-#include "window/shell_runner.h"
 #include "window/window_fonts.h"
 
 namespace {
@@ -95,7 +95,7 @@ int Run(int argc, char* argv[], Engine engine_kind) {
 
     window::FrmMain form;
     app::MessageBoxReporter reporter(&form);
-    window::ProcessShellRunner shell;
+    app::ProcessShellRunner shell;
     actions::Context context{form, agent, reporter};
     app::WireEvents(context, shell);
     app::MarkStartup("window");

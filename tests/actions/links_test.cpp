@@ -10,12 +10,12 @@ namespace quenmor::testing {
 namespace {
 
 // Keeps every command line and window state; fails every run when told to.
-class RecordingShellRunner : public window::ShellRunner {
+class RecordingShellRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString& command_line, window::WindowState state) override {
+    int64_t Run(const QString& command_line, actions::WindowState state) override {
         runs << QStringLiteral("%1 [%2]").arg(command_line).arg(static_cast<int>(state));
         if (fail)
-            throw window::ShellRunError(
+            throw actions::ShellRunError(
                 QStringLiteral("The program \"explorer\" cannot be started"));
         return 4242;
     }
@@ -28,7 +28,7 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-using LinkAction = void (*)(actions::Context&, window::ShellRunner&);
+using LinkAction = void (*)(actions::Context&, actions::ShellRunner&);
 
 struct LinkCase {
     const char* name;
@@ -61,7 +61,7 @@ TEST_P(LinksTest, ARunnerFailureIsThrownAndChangesNothing) {
     agent.ClearCalls();
     const QString agent_name = Text("txtAgName")->text();
     runner.fail = true;
-    EXPECT_THROW(GetParam().run(context, runner), window::ShellRunError);
+    EXPECT_THROW(GetParam().run(context, runner), actions::ShellRunError);
     EXPECT_EQ(runner.runs.size(), 1);
     EXPECT_TRUE(agent.calls().isEmpty());
     EXPECT_EQ(Text("txtAgName")->text(), agent_name);

@@ -12,11 +12,11 @@
 
 #include "actions/action_fixture.h"
 #include "actions/lifecycle.h"
+#include "actions/shell_runner.h"
 #include "actions/voice_commands.h"
 #include "app/wiring.h"
 #include "window/author.h"
 #include "window/control_table.h"
-#include "window/shell_runner.h"
 
 // Lets GoogleTest print the calls of failing rows.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -27,9 +27,9 @@ namespace quenmor::testing {
 namespace {
 
 // Keeps every command line it is asked to run, with the window state.
-class RecordingRunner : public window::ShellRunner {
+class RecordingRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString& command_line, window::WindowState state) override {
+    int64_t Run(const QString& command_line, actions::WindowState state) override {
         runs << QStringLiteral("%1 [%2]").arg(command_line).arg(static_cast<int>(state));
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "actions/lifecycle.h"
+#include "actions/shell_runner.h"
 #include "app/message_box_reporter.h"
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
@@ -17,14 +18,13 @@
 #include "engine/voice/sound_file.h"
 #include "window/frm_main.h"
 #include "window/message_box.h"
-#include "window/shell_runner.h"
 
 namespace quenmor::testing {
 namespace {
 
-class NoRunner : public window::ShellRunner {
+class NoRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString&, window::WindowState) override { return 0; }
+    int64_t Run(const QString&, actions::WindowState) override { return 0; }
 };
 
 struct Shown {
