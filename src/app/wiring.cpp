@@ -43,7 +43,7 @@ void WireEvents(actions::Context& context, actions::ShellRunner& shell) {
     link("lblGoURL", actions::GoUrl);
     link("lblMailTo", actions::MailTo);
 
-    context.agent.Command().Connect([shared](const service::UserInput& input) {
+    context.character_control.Command().Connect([shared](const service::UserInput& input) {
         try {
             actions::CommandReply(*shared, input);
         } catch (const std::exception& error) {

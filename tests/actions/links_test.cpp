@@ -46,7 +46,7 @@ TEST_P(LinksTest, RunsTheAuthorsAddressMinimizedWithFocusOnEveryClick) {
     GetParam().run(context, runner);
     GetParam().run(context, runner);
     EXPECT_EQ(runner.runs, QStringList({GetParam().expected_run, GetParam().expected_run}));
-    EXPECT_TRUE(agent.calls().isEmpty());
+    EXPECT_TRUE(character_control.calls().isEmpty());
 }
 
 TEST_P(LinksTest, NothingTypedIntoTheWindowEntersTheCommandLine) {
@@ -58,13 +58,13 @@ TEST_P(LinksTest, NothingTypedIntoTheWindowEntersTheCommandLine) {
 
 TEST_P(LinksTest, ARunnerFailureIsThrownAndChangesNothing) {
     actions::StartUp(context);
-    agent.ClearCalls();
-    const QString agent_name = Text("txtAgName")->text();
+    character_control.ClearCalls();
+    const QString character_name = Text("txtAgName")->text();
     runner.fail = true;
     EXPECT_THROW(GetParam().run(context, runner), actions::ShellRunError);
     EXPECT_EQ(runner.runs.size(), 1);
-    EXPECT_TRUE(agent.calls().isEmpty());
-    EXPECT_EQ(Text("txtAgName")->text(), agent_name);
+    EXPECT_TRUE(character_control.calls().isEmpty());
+    EXPECT_EQ(Text("txtAgName")->text(), character_name);
     EXPECT_FALSE(Button("cmdLoadAgent")->isEnabled());
     EXPECT_TRUE(Button("cmdUnloadAgent")->isEnabled());
 }

@@ -54,13 +54,13 @@ struct WiredWindow {
             actions::StartUp(context);
         if (before == Before::kLoadAndAdd)
             actions::AddCommand(context);
-        agent.ClearCalls();
+        character_control.ClearCalls();
     }
 
     // The first call the character control saw beyond looking up the character and its command
     // collection, or else the first command line run; empty when nothing happened at all.
     QString FirstRequest() const {
-        for (const QString& call : agent.calls()) {
+        for (const QString& call : character_control.calls()) {
             if (!call.startsWith(QLatin1String("Character(")) &&
                 !call.startsWith(QLatin1String("Item(")) && call != QLatin1String("Commands()"))
                 return call;
@@ -70,10 +70,10 @@ struct WiredWindow {
 
     QApplication& application = Application();
     std::unique_ptr<window::FrmMain> form = std::make_unique<window::FrmMain>();
-    RecordingControl agent;
+    RecordingControl character_control;
     RecordingReporter reporter;
     RecordingRunner runner;
-    actions::Context context{*form, agent, reporter};
+    actions::Context context{*form, character_control, reporter};
 };
 
 QString FromView(std::string_view text) {
@@ -138,7 +138,7 @@ TEST(EventTableTest, EveryControlWithAnEventRunsItsOwnAction) {
 
 TEST(EventTableTest, TheControlsCommandEventRunsTheCommandReply) {
     WiredWindow window(Before::kLoad);
-    window.agent.RaiseCommand(QStringLiteral("MsgAbout"));
+    window.character_control.RaiseCommand(QStringLiteral("MsgAbout"));
     EXPECT_EQ(window.FirstRequest(), R"(Speak("Quenmor", omitted))");
 }
 

@@ -56,11 +56,11 @@ class PlayFailureTest : public ::testing::Test {
     }
 
     QApplication& application = Application();
-    engine::EngineControl agent{Parts()};
+    engine::EngineControl character_control{Parts()};
     window::FrmMain form;
     app::MessageBoxReporter reporter{&form};
     NoRunner runner;
-    actions::Context context{form, agent, reporter};
+    actions::Context context{form, character_control, reporter};
     std::vector<Shown> shown;
 };
 
@@ -84,7 +84,7 @@ TEST_F(PlayFailureTest, AMissingOrEmptySoundFileIsReportedAndShowsNoBalloon) {
         EXPECT_EQ(shown[0].title, "Quenmor");
         EXPECT_EQ(shown[0].kind, window::MessageKind::kFailure);
         // Nothing was queued behind the showing, and no balloon is up.
-        const auto merlin = agent.Find(QStringLiteral("Merlin"));
+        const auto merlin = character_control.Find(QStringLiteral("Merlin"));
         EXPECT_EQ(merlin->performer()->waiting(), 0u);
         EXPECT_FALSE(merlin->stage()->balloon()->isVisible());
     }
