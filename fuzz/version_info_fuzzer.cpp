@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "window/version_info.h"
+#include "formats/version_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace quenmor::window;
+    using namespace quenmor::formats;
     const QByteArray block(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     VersionInfo info;
     try {

@@ -13,7 +13,7 @@ QString CharacterId(const Context& context) {
 }
 
 std::shared_ptr<service::Character> CurrentCharacter(const Context& context) {
-    return context.agent.Characters().Character(CharacterId(context));
+    return context.character_control.Characters().Character(CharacterId(context));
 }
 
 }  // namespace quenmor::actions

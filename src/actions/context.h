@@ -26,7 +26,7 @@ class Reporter {
 
 struct Context {
     window::FrmMain& form;
-    service::CharacterControl& agent;
+    service::CharacterControl& character_control;
     Reporter& reporter;
 };
 

@@ -24,12 +24,12 @@ void SetCharacterFramesEnabled(Context& context, bool enabled) {
 
 void StartUp(Context& context) {
     context.form.RemoveIcon();
-    RunReported(context, QStringLiteral("Load Agent"), LoadAgent);
+    RunReported(context, QStringLiteral("Load Agent"), LoadCharacter);
 }
 
-void LoadAgent(Context& context) {
+void LoadCharacter(Context& context) {
     auto& form = context.form;
-    auto& characters = context.agent.Characters();
+    auto& characters = context.character_control.Characters();
     form.Button("cmdLoadAgent")->setEnabled(false);
 
     const QString id = CharacterId(context);
@@ -56,10 +56,10 @@ void LoadAgent(Context& context) {
     SetCharacterFramesEnabled(context, true);
 }
 
-void UnloadAgent(Context& context) {
+void UnloadCharacter(Context& context) {
     auto& form = context.form;
     form.Button("cmdUnloadAgent")->setEnabled(false);
-    context.agent.Characters().Unload(CharacterId(context));
+    context.character_control.Characters().Unload(CharacterId(context));
     form.Button("cmdShow")->setEnabled(false);
     form.Button("cmdHide")->setEnabled(false);
     form.Button("cmdLoadAgent")->setEnabled(true);

@@ -10,9 +10,9 @@ namespace quenmor::actions {
 void StartUp(Context& context);
 // Loads the character file of txtAgent as txtAgName, shows it, lists its animations, selects
 // "English (US)", registers the About command and enables the six frames.
-void LoadAgent(Context& context);
+void LoadCharacter(Context& context);
 // Unloads the character named by txtAgName and disables the six frames.
-void UnloadAgent(Context& context);
+void UnloadCharacter(Context& context);
 
 // The six frames a load enables and an unload disables, in the order they are switched.
 inline constexpr const char* kCharacterFrames[] = {"fraAnim",    "fraCommands", "fraCord",

@@ -15,7 +15,7 @@ QString FromView(std::string_view text) {
 }
 
 // The runner's task identifier is not needed: the link has done its part once the program starts.
-void RunLink(window::ShellRunner& runner, const QString& command_line) {
+void RunLink(ShellRunner& runner, const QString& command_line) {
     runner.Run(command_line, kLinkWindowState);
 }
 
@@ -23,11 +23,11 @@ void RunLink(window::ShellRunner& runner, const QString& command_line) {
 
 // The window's controls are neither read nor changed: nothing typed into the window enters the
 // command line, and a failure leaves everything as it was.
-void GoUrl(Context& /*context*/, window::ShellRunner& runner) {
+void GoUrl(Context& /*context*/, ShellRunner& runner) {
     RunLink(runner, QStringLiteral("explorer ") + FromView(window::kAuthor.web_page));
 }
 
-void MailTo(Context& /*context*/, window::ShellRunner& runner) {
+void MailTo(Context& /*context*/, ShellRunner& runner) {
     RunLink(runner, QStringLiteral("explorer mailto:") + FromView(window::kAuthor.email));
 }
 

@@ -24,12 +24,12 @@ double FieldNumber(const Context& context, const char* field) {
 
 }  // namespace
 
-void ShowAgent(Context& context) {
+void ShowCharacter(Context& context) {
     const double speed = AnimationSpeed(context);
     CurrentCharacter(context)->Show(speed);
 }
 
-void HideAgent(Context& context) {
+void HideCharacter(Context& context) {
     const double speed = AnimationSpeed(context);
     CurrentCharacter(context)->Hide(speed);
 }
@@ -58,7 +58,7 @@ void MoveTo(Context& context) {
         ConvertField(QStringLiteral("Y Cordinat"), [y_number] { return RoundToInt16(y_number); });
     const int16_t x =
         ConvertField(QStringLiteral("X Cordinat"), [x_number] { return RoundToInt16(x_number); });
-    context.agent.Characters().Character(id)->MoveTo(x, y, speed);
+    context.character_control.Characters().Character(id)->MoveTo(x, y, speed);
 }
 
 }  // namespace quenmor::actions

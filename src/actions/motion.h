@@ -6,8 +6,8 @@
 
 namespace quenmor::actions {
 
-void ShowAgent(Context& context);
-void HideAgent(Context& context);
+void ShowCharacter(Context& context);
+void HideCharacter(Context& context);
 void Animate(Context& context);
 void MoveTo(Context& context);
 

@@ -48,14 +48,14 @@ void GetCordinats(Context& context) {
     Field(context, "txtAgTop")->setText(Int16ToText(top));
 }
 
-void ResizeAgent(Context& context) {
+void ResizeCharacter(Context& context) {
     // The identifier is read before each field, and the height is set before the width is read.
     const QString height_id = CharacterId(context);
     const int16_t height = Rounded(NumberField(context, "txtAgentHeight"), "Height");
-    context.agent.Characters().Character(height_id)->SetHeight(height);
+    context.character_control.Characters().Character(height_id)->SetHeight(height);
     const QString width_id = CharacterId(context);
     const int16_t width = Rounded(NumberField(context, "txtAgentWidth"), "Width");
-    context.agent.Characters().Character(width_id)->SetWidth(width);
+    context.character_control.Characters().Character(width_id)->SetWidth(width);
 }
 
 void OriginalSize(Context& context) {
@@ -74,7 +74,7 @@ void ShowPopUp(Context& context) {
     const QString id = CharacterId(context);
     const int16_t y = Rounded(y_number, "Right");
     const int16_t x = Rounded(x_number, "Left");
-    context.agent.Characters().Character(id)->ShowPopupMenu(x, y);
+    context.character_control.Characters().Character(id)->ShowPopupMenu(x, y);
 }
 
 void HidePopUpMenu(Context& context) {

@@ -8,7 +8,7 @@ namespace quenmor::actions {
 
 void SetCordinats(Context& context);
 void GetCordinats(Context& context);
-void ResizeAgent(Context& context);
+void ResizeCharacter(Context& context);
 void OriginalSize(Context& context);
 void ShowPopUp(Context& context);
 void HidePopUpMenu(Context& context);

@@ -11,7 +11,7 @@
 #include "service/text_source.h"
 #include "window/author.h"
 #include "window/frm_main.h"
-#include "window/version_info.h"
+#include "window/program_version.h"
 
 namespace quenmor::actions {
 

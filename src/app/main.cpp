@@ -19,6 +19,7 @@
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
+#include "app/process_shell_runner.h"
 #include "app/quiet_sweep.h"
 #include "app/startup_trace.h"
 #include "app/wiring.h"
@@ -29,7 +30,6 @@
 #include "engine/file/picture_decoding.h"
 #include "engine/stage/frame_pictures.h"
 #include "window/frm_main.h"
-#include "window/shell_runner.h"
 #include "window/window_fonts.h"
 
 namespace {
@@ -70,7 +70,7 @@ int Run(int argc, char* argv[], Engine engine_kind) {
     app::MarkStartup("application");
     std::unique_ptr<app::EngineSetup> in_process;
     std::unique_ptr<bus::client::RemoteControl> remote;
-    service::CharacterControl* agent_control = nullptr;
+    service::CharacterControl* character_control = nullptr;
     if (engine_kind == Engine::InProcess && !(engine::ScreenFileLimits() == PlainScreenLimits())) {
         // The screens want larger pictures than the early reading decodes: read it for them.
         engine::PrefetchCharacterFile(QLatin1String(engine::EngineControl::kDefaultCharacter),
@@ -80,7 +80,7 @@ int Run(int argc, char* argv[], Engine engine_kind) {
     app::MarkStartup("fonts");
     if (engine_kind == Engine::InProcess) {
         in_process = std::make_unique<app::EngineSetup>();
-        agent_control = &in_process->control();
+        character_control = &in_process->control();
     } else {
         // Without a bus the window still opens: each call then fails with the reason, in its box.
         const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -88,15 +88,14 @@ int Run(int argc, char* argv[], Engine engine_kind) {
             std::fprintf(stderr, "quenmor: no session bus to reach the Quenmor service on: %s\n",
                          qPrintable(bus.lastError().message()));
         remote = std::make_unique<bus::client::RemoteControl>(bus);
-        agent_control = remote.get();
+        character_control = remote.get();
     }
-    service::CharacterControl& agent = *agent_control;
     app::MarkStartup("engine");
 
     window::FrmMain form;
     app::MessageBoxReporter reporter(&form);
-    window::ProcessShellRunner shell;
-    actions::Context context{form, agent, reporter};
+    app::ProcessShellRunner shell;
+    actions::Context context{form, *character_control, reporter};
     app::WireEvents(context, shell);
     app::MarkStartup("window");
 

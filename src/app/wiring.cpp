@@ -13,7 +13,7 @@
 
 namespace quenmor::app {
 
-void WireEvents(actions::Context& context, window::ShellRunner& shell) {
+void WireEvents(actions::Context& context, actions::ShellRunner& shell) {
     actions::Context* shared = &context;
     for (const actions::Binding& binding : actions::Bindings()) {
         auto* button =
@@ -28,9 +28,9 @@ void WireEvents(actions::Context& context, window::ShellRunner& shell) {
         QObject::connect(button, &QAbstractButton::clicked, &context.form,
                          [shared, action, run] { actions::RunReported(*shared, action, run); });
     }
-    window::ShellRunner* runner = &shell;
+    actions::ShellRunner* runner = &shell;
     const auto link = [shared, runner](const char* name,
-                                       void (*open)(actions::Context&, window::ShellRunner&)) {
+                                       void (*open)(actions::Context&, actions::ShellRunner&)) {
         window::LinkLabel* label = shared->form.Link(QString::fromLatin1(name));
         QObject::connect(label, &window::LinkLabel::clicked, label, [shared, runner, label, open] {
             try {
@@ -43,7 +43,7 @@ void WireEvents(actions::Context& context, window::ShellRunner& shell) {
     link("lblGoURL", actions::GoUrl);
     link("lblMailTo", actions::MailTo);
 
-    context.agent.Command().Connect([shared](const service::UserInput& input) {
+    context.character_control.Command().Connect([shared](const service::UserInput& input) {
         try {
             actions::CommandReply(*shared, input);
         } catch (const std::exception& error) {

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "actions/context.h"
-#include "window/shell_runner.h"
+#include "actions/shell_runner.h"
 
 namespace quenmor::app {
 
 // Binds every Click of the binding table, the two credit links (through `shell`) and the control's
 // Command event; `context` and `shell` must outlive the window.
-void WireEvents(actions::Context& context, window::ShellRunner& shell);
+void WireEvents(actions::Context& context, actions::ShellRunner& shell);
 
 }  // namespace quenmor::app

@@ -7,17 +7,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <QtEndian>
 #include <future>
 #include <utility>
+
+#include "formats/icon_file.h"
 
 namespace quenmor::window {
 
 namespace {
-
-constexpr int kDirectoryBytes = 6;
-constexpr int kEntryBytes = 16;
-constexpr uint16_t kCursorType = 2;
 
 // The file's bytes and its picture, read on any thread.
 struct CursorFile {
@@ -57,25 +54,14 @@ QCursor MakeLinkCursor(const CursorFile& read) {
     if (read.picture.isNull())
         return QCursor(Qt::PointingHandCursor);
     try {
-        const QPoint hot_spot = ReadCursorHotSpot(read.bytes);
+        const QPoint hot_spot = formats::ReadCursorHotSpot(read.bytes);
         return QCursor(QPixmap::fromImage(read.picture), hot_spot.x(), hot_spot.y());
-    } catch (const CursorFileError&) {
+    } catch (const formats::CursorFileError&) {
         return QCursor(Qt::PointingHandCursor);
     }
 }
 
 }  // namespace
-
-QPoint ReadCursorHotSpot(const QByteArray& file) {
-    if (file.size() < kDirectoryBytes + kEntryBytes)
-        throw CursorFileError("the cursor file is too short to hold a directory entry");
-    const char* data = file.constData();
-    if (qFromLittleEndian<uint16_t>(data) != 0 ||
-        qFromLittleEndian<uint16_t>(data + 2) != kCursorType ||
-        qFromLittleEndian<uint16_t>(data + 4) == 0)
-        throw CursorFileError("the file is not a cursor file with at least one image");
-    return QPoint(qFromLittleEndian<uint16_t>(data + 10), qFromLittleEndian<uint16_t>(data + 12));
-}
 
 void StartReadingLinkCursor() {
     if (!std::exchange(Asked(), true))

@@ -46,9 +46,9 @@ class ActionTest : public ::testing::Test {
     // First, so the application exists before the window.
     QApplication& application = Application();
     std::unique_ptr<window::FrmMain> form = std::make_unique<window::FrmMain>();
-    RecordingControl agent;
+    RecordingControl character_control;
     RecordingReporter reporter;
-    actions::Context context{*form, agent, reporter};
+    actions::Context context{*form, character_control, reporter};
 };
 
 }  // namespace quenmor::testing

@@ -42,41 +42,41 @@ class LifecycleTest : public ActionTest {
 };
 
 TEST_F(LifecycleTest, StartUpLoadsShowsListsAndRegistersTheDefaultCharacter) {
-    agent.SetCharacterFile("Merlin.acs", {.animations = {"Wave", "Greet", "RestPose"}});
+    character_control.SetCharacterFile("Merlin.acs", {.animations = {"Wave", "Greet", "RestPose"}});
     EXPECT_EQ(State(), kStartState);
 
     actions::StartUp(context);
 
-    EXPECT_EQ(agent.calls(), QStringList({
-                                 R"(Load("Merlin", "Merlin.acs"))",
-                                 R"(Item("Merlin"))",
-                                 R"(Show(omitted))",
-                                 R"(Character("Merlin"))",
-                                 R"(AnimationNames())",
-                                 R"(Character("Merlin"))",
-                                 R"(Commands())",
-                                 R"(Add("MsgAbout", "&About...", omitted, true, true))",
-                             }));
+    EXPECT_EQ(character_control.calls(), QStringList({
+                                             R"(Load("Merlin", "Merlin.acs"))",
+                                             R"(Item("Merlin"))",
+                                             R"(Show(omitted))",
+                                             R"(Character("Merlin"))",
+                                             R"(AnimationNames())",
+                                             R"(Character("Merlin"))",
+                                             R"(Commands())",
+                                             R"(Add("MsgAbout", "&About...", omitted, true, true))",
+                                         }));
     EXPECT_EQ(State(), kLoadedState);
     EXPECT_EQ(Items(List("AnimationList")), QStringList({"Wave", "Greet", "RestPose"}));
     EXPECT_EQ(List("AnimationList")->currentIndex(), 0);
     EXPECT_EQ(List("lstSpeakLng")->currentText(), "English (US)");
     EXPECT_TRUE(form->windowIcon().isNull());
-    EXPECT_TRUE(agent.State("Merlin")->visible);
+    EXPECT_TRUE(character_control.State("Merlin")->visible);
     EXPECT_TRUE(reporter.failures.isEmpty());
 }
 
 TEST_F(LifecycleTest, UnloadThenLoadRefillsResetsAndRegistersAboutAgain) {
-    agent.SetCharacterFile("Merlin.acs", {.animations = {"A1", "A2", "A3"}});
-    agent.SetCharacterFile("Other.acs", {.animations = {"B1", "B2"}});
+    character_control.SetCharacterFile("Merlin.acs", {.animations = {"A1", "A2", "A3"}});
+    character_control.SetCharacterFile("Other.acs", {.animations = {"B1", "B2"}});
     actions::StartUp(context);
-    agent.State("Merlin")->commands.push_back({.name = "TimeCommand"});
+    character_control.State("Merlin")->commands.push_back({.name = "TimeCommand"});
     List("AnimationList")->setCurrentIndex(2);
     List("lstSpeakLng")->setCurrentIndex(3);
 
-    agent.ClearCalls();
-    actions::UnloadAgent(context);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Unload("Merlin"))"}));
+    character_control.ClearCalls();
+    actions::UnloadCharacter(context);
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Unload("Merlin"))"}));
     EXPECT_EQ(State(), kUnloadedState);
     // The list keeps the last character's names and the selections stay.
     EXPECT_EQ(Items(List("AnimationList")), QStringList({"A1", "A2", "A3"}));
@@ -85,32 +85,33 @@ TEST_F(LifecycleTest, UnloadThenLoadRefillsResetsAndRegistersAboutAgain) {
 
     Text("txtAgent")->setText("Other.acs");
     Text("txtAgName")->setText("Robby");
-    agent.ClearCalls();
-    actions::LoadAgent(context);
-    EXPECT_EQ(agent.calls().first(), R"(Load("Robby", "Other.acs"))");
-    EXPECT_EQ(agent.calls().last(), R"(Add("MsgAbout", "&About...", omitted, true, true))");
+    character_control.ClearCalls();
+    actions::LoadCharacter(context);
+    EXPECT_EQ(character_control.calls().first(), R"(Load("Robby", "Other.acs"))");
+    EXPECT_EQ(character_control.calls().last(),
+              R"(Add("MsgAbout", "&About...", omitted, true, true))");
     EXPECT_EQ(State(), kLoadedState);
     EXPECT_EQ(Items(List("AnimationList")), QStringList({"B1", "B2"}));
     EXPECT_EQ(List("AnimationList")->currentIndex(), 0);
     EXPECT_EQ(List("lstSpeakLng")->currentText(), "English (US)");
-    ASSERT_EQ(agent.State("Robby")->commands.size(), 1u);
-    EXPECT_EQ(agent.State("Robby")->commands[0].name, "MsgAbout");
+    ASSERT_EQ(character_control.State("Robby")->commands.size(), 1u);
+    EXPECT_EQ(character_control.State("Robby")->commands[0].name, "MsgAbout");
 }
 
 TEST_F(LifecycleTest, EveryServiceCallReadsTheIdentifierAtThatMoment) {
-    agent.AfterCall("Load", [this] { Text("txtAgName")->setText("Renamed"); });
-    actions::RunReported(context, "Load Agent", actions::LoadAgent);
+    character_control.AfterCall("Load", [this] { Text("txtAgName")->setText("Renamed"); });
+    actions::RunReported(context, "Load Agent", actions::LoadCharacter);
     // The character was loaded as "Merlin"; the next call already asks for "Renamed" and fails.
-    EXPECT_EQ(agent.calls(),
+    EXPECT_EQ(character_control.calls(),
               QStringList({R"(Load("Merlin", "Merlin.acs"))", R"(Item("Renamed"))"}));
 }
 
 TEST_F(LifecycleTest, UnloadPassesTheIdentifierAsEditedNow) {
     actions::StartUp(context);
     Text("txtAgName")->setText("Merlin2");
-    agent.ClearCalls();
-    actions::RunReported(context, "Unload Agent", actions::UnloadAgent);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Unload("Merlin2"))"}));
+    character_control.ClearCalls();
+    actions::RunReported(context, "Unload Agent", actions::UnloadCharacter);
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Unload("Merlin2"))"}));
     // The refusal leaves both Load and Unload disabled.
     EXPECT_EQ(State(), "DDEE EEEEEE D");
     EXPECT_EQ(reporter.failures,
@@ -132,26 +133,26 @@ class LifecycleFailureTest : public LifecycleTest,
 TEST_P(LifecycleFailureTest, LeavesTheFlagsAsTheFailingStepFoundThem) {
     const FailureCase& c = GetParam();
     if (c.empty_animations)
-        agent.SetCharacterFile("Empty.acs", {.animations = {}});
+        character_control.SetCharacterFile("Empty.acs", {.animations = {}});
     if (c.unload_first) {
         actions::StartUp(context);
-        actions::UnloadAgent(context);
+        actions::UnloadCharacter(context);
     }
     if (*c.refuse)
-        agent.Refuse(c.refuse);
+        character_control.Refuse(c.refuse);
     if (c.empty_animations)
         Text("txtAgent")->setText("Empty.acs");
     List("lstSpeakLng")->setCurrentIndex(2);
-    agent.ClearCalls();
+    character_control.ClearCalls();
 
-    actions::RunReported(context, "Load Agent", actions::LoadAgent);
+    actions::RunReported(context, "Load Agent", actions::LoadCharacter);
 
     EXPECT_EQ(State(), c.expected_state);
     ASSERT_EQ(reporter.failures.size(), 1);
     EXPECT_TRUE(reporter.failures[0].startsWith("Load Agent: "));
     // No step after the failing one ran: the language is not reset, About is not registered.
     EXPECT_EQ(List("lstSpeakLng")->currentIndex(), 2);
-    EXPECT_TRUE(agent.CallsOf({"Add"}).isEmpty());
+    EXPECT_TRUE(character_control.CallsOf({"Add"}).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,12 +10,12 @@ namespace quenmor::testing {
 namespace {
 
 // Keeps every command line and window state; fails every run when told to.
-class RecordingShellRunner : public window::ShellRunner {
+class RecordingShellRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString& command_line, window::WindowState state) override {
+    int64_t Run(const QString& command_line, actions::WindowState state) override {
         runs << QStringLiteral("%1 [%2]").arg(command_line).arg(static_cast<int>(state));
         if (fail)
-            throw window::ShellRunError(
+            throw actions::ShellRunError(
                 QStringLiteral("The program \"explorer\" cannot be started"));
         return 4242;
     }
@@ -28,7 +28,7 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-using LinkAction = void (*)(actions::Context&, window::ShellRunner&);
+using LinkAction = void (*)(actions::Context&, actions::ShellRunner&);
 
 struct LinkCase {
     const char* name;
@@ -46,7 +46,7 @@ TEST_P(LinksTest, RunsTheAuthorsAddressMinimizedWithFocusOnEveryClick) {
     GetParam().run(context, runner);
     GetParam().run(context, runner);
     EXPECT_EQ(runner.runs, QStringList({GetParam().expected_run, GetParam().expected_run}));
-    EXPECT_TRUE(agent.calls().isEmpty());
+    EXPECT_TRUE(character_control.calls().isEmpty());
 }
 
 TEST_P(LinksTest, NothingTypedIntoTheWindowEntersTheCommandLine) {
@@ -58,13 +58,13 @@ TEST_P(LinksTest, NothingTypedIntoTheWindowEntersTheCommandLine) {
 
 TEST_P(LinksTest, ARunnerFailureIsThrownAndChangesNothing) {
     actions::StartUp(context);
-    agent.ClearCalls();
-    const QString agent_name = Text("txtAgName")->text();
+    character_control.ClearCalls();
+    const QString character_name = Text("txtAgName")->text();
     runner.fail = true;
-    EXPECT_THROW(GetParam().run(context, runner), window::ShellRunError);
+    EXPECT_THROW(GetParam().run(context, runner), actions::ShellRunError);
     EXPECT_EQ(runner.runs.size(), 1);
-    EXPECT_TRUE(agent.calls().isEmpty());
-    EXPECT_EQ(Text("txtAgName")->text(), agent_name);
+    EXPECT_TRUE(character_control.calls().isEmpty());
+    EXPECT_EQ(Text("txtAgName")->text(), character_name);
     EXPECT_FALSE(Button("cmdLoadAgent")->isEnabled());
     EXPECT_TRUE(Button("cmdUnloadAgent")->isEnabled());
 }

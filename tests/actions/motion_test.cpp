@@ -13,9 +13,9 @@ constexpr const char* kMerlin = R"(Character("Merlin"))";
 class MotionTest : public ActionTest {
   protected:
     MotionTest() {
-        agent.Characters().Load("Merlin", "Merlin.acs");
+        character_control.Characters().Load("Merlin", "Merlin.acs");
         List("AnimationList")->addItems({"RestPose", "Greet", "Wave"});
-        agent.ClearCalls();
+        character_control.ClearCalls();
     }
 };
 
@@ -29,10 +29,10 @@ class ShowHideTest : public MotionTest, public ::testing::WithParamInterface<Spe
 
 TEST_P(ShowHideTest, PassTheSpeedFieldsLeadingNumberUnrounded) {
     Text("txtAnimationSpeed")->setText(GetParam().speed);
-    actions::ShowAgent(context);
-    actions::HideAgent(context);
+    actions::ShowCharacter(context);
+    actions::HideCharacter(context);
     const QString fast = QString::fromLatin1(GetParam().fast);
-    EXPECT_EQ(agent.calls(),
+    EXPECT_EQ(character_control.calls(),
               QStringList({kMerlin, "Show(" + fast + ")", kMerlin, "Hide(" + fast + ")"}));
 }
 
@@ -63,9 +63,10 @@ TEST_P(MoveToTest, RoundsBothCoordinatesBeforeAskingForTheCharacter) {
     actions::RunReported(context, "Move to", actions::MoveTo);
 
     if (*c.move)
-        EXPECT_EQ(agent.calls(), QStringList({kMerlin, c.move}));
+        EXPECT_EQ(character_control.calls(), QStringList({kMerlin, c.move}));
     else
-        EXPECT_TRUE(agent.calls().isEmpty()) << agent.calls().join(' ').toStdString();
+        EXPECT_TRUE(character_control.calls().isEmpty())
+            << character_control.calls().join(' ').toStdString();
     EXPECT_EQ(reporter.failures, *c.failure ? QStringList({c.failure}) : QStringList());
     // A failure changes no field.
     EXPECT_EQ(Text("txtMoveToX")->text(), c.x);
@@ -107,14 +108,14 @@ TEST_P(AnimateTest, PlaysTheSelectionThenResetsOnlyWhenChecked) {
     Check("Check1")->setTristate(true);
     Check("Check1")->setCheckState(c.reset);
     if (c.refused_play)
-        agent.Refuse("Play", c.refused_play);
+        character_control.Refuse("Play", c.refused_play);
 
     actions::RunReported(context, "Animate", actions::Animate);
 
     QStringList expected;
     for (const QString& play : c.plays)
         expected << kMerlin << play;
-    EXPECT_EQ(agent.calls(), expected);
+    EXPECT_EQ(character_control.calls(), expected);
     EXPECT_EQ(reporter.failures.size(), c.refused_play ? 1 : 0);
     EXPECT_EQ(List("AnimationList")->currentIndex(), c.selected);
     EXPECT_EQ(Check("Check1")->checkState(), c.reset);
@@ -138,25 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MotionTest, AnimateReadsTheResetNameAndTheIdentifierAfterTheFirstPlay) {
-    agent.Characters().Load("Robby", "Robby.acs");
+    character_control.Characters().Load("Robby", "Robby.acs");
     List("AnimationList")->setCurrentIndex(1);
     Check("Check1")->setChecked(true);
-    agent.AfterCall("Play", [this] {
+    character_control.AfterCall("Play", [this] {
         List("AnimationList")->setItemText(0, "Idle");
         Text("txtAgName")->setText("Robby");
     });
-    agent.ClearCalls();
+    character_control.ClearCalls();
 
     actions::Animate(context);
 
-    EXPECT_EQ(agent.calls(), QStringList({kMerlin, R"(Play("Greet"))", R"(Character("Robby"))",
-                                          R"(Play("Idle"))"}));
+    EXPECT_EQ(character_control.calls(), QStringList({kMerlin, R"(Play("Greet"))",
+                                                      R"(Character("Robby"))", R"(Play("Idle"))"}));
 }
 
 TEST_F(MotionTest, ShowEndsAtALookupOfNoLoadedCharacter) {
     Text("txtAgName")->setText("Nobody");
-    actions::RunReported(context, "Show Agent", actions::ShowAgent);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Nobody"))"}));
+    actions::RunReported(context, "Show Agent", actions::ShowCharacter);
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Character("Nobody"))"}));
     EXPECT_EQ(reporter.failures, QStringList({"Show Agent: no character is loaded as 'Nobody'"}));
 }
 

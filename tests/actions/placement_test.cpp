@@ -23,10 +23,10 @@ constexpr const char* kMerlin = R"(Character("Merlin"))";
 class PlacementTest : public ActionTest {
   protected:
     PlacementTest() {
-        agent.Characters().Load("Merlin", "Merlin.acs");
-        agent.ClearCalls();
+        character_control.Characters().Load("Merlin", "Merlin.acs");
+        character_control.ClearCalls();
     }
-    FakeCharacterState& Merlin() { return *agent.State("Merlin"); }
+    FakeCharacterState& Merlin() { return *character_control.State("Merlin"); }
     void Run(const char* action, actions::ActionFunction run) {
         actions::RunReported(context, action, run);
     }
@@ -56,7 +56,7 @@ TEST_P(SetCordinatsTest, SetsLeftThenReadsAndSetsTop) {
 
     Run("Set Cordinats", actions::SetCordinats);
 
-    EXPECT_EQ(agent.calls(), c.calls);
+    EXPECT_EQ(character_control.calls(), c.calls);
     EXPECT_EQ(reporter.failures, *c.failure ? QStringList({c.failure}) : QStringList());
     EXPECT_EQ(Text("txtAgLeft")->text(), c.first);
     EXPECT_EQ(Text("txtAgTop")->text(), c.second);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlacementTest, SetCordinatsReadsTopOnlyAfterLeftIsSet) {
-    agent.AfterCall("SetLeft", [this] { Text("txtAgTop")->setText("7"); });
+    character_control.AfterCall("SetLeft", [this] { Text("txtAgTop")->setText("7"); });
     actions::SetCordinats(context);
     EXPECT_EQ(Merlin().top, 7);
 }
@@ -117,7 +117,7 @@ TEST_P(GetCordinatsTest, WritesEachValueBeforeReadingTheNext) {
     Merlin().left = -20;
     Merlin().top = 5;
     if (*c.refuse)
-        agent.Refuse(c.refuse);
+        character_control.Refuse(c.refuse);
 
     Run("Get Cordinats", actions::GetCordinats);
 
@@ -136,7 +136,7 @@ TEST_F(PlacementTest, GetCordinatsWritesTheExtremesAsPlainDigits) {
     Merlin().left = -32768;
     Merlin().top = 32767;
     actions::GetCordinats(context);
-    EXPECT_EQ(agent.calls(), QStringList({kMerlin, "Left()", kMerlin, "Top()"}));
+    EXPECT_EQ(character_control.calls(), QStringList({kMerlin, "Left()", kMerlin, "Top()"}));
     EXPECT_EQ(Text("txtAgLeft")->text(), "-32768");
     EXPECT_EQ(Text("txtAgTop")->text(), "32767");
 }
@@ -148,9 +148,9 @@ TEST_P(ResizeTest, SetsHeightThenReadsAndSetsWidth) {
     Text("txtAgentHeight")->setText(c.first);
     Text("txtAgentWidth")->setText(c.second);
 
-    Run("Resize Agent", actions::ResizeAgent);
+    Run("Resize Agent", actions::ResizeCharacter);
 
-    EXPECT_EQ(agent.calls(), c.calls);
+    EXPECT_EQ(character_control.calls(), c.calls);
     EXPECT_EQ(reporter.failures, *c.failure ? QStringList({c.failure}) : QStringList());
 }
 
@@ -180,15 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlacementTest, ResizeReadsTheWidthOnlyAfterTheHeightIsSet) {
-    agent.AfterCall("SetHeight", [this] { Text("txtAgentWidth")->setText("77"); });
-    actions::ResizeAgent(context);
+    character_control.AfterCall("SetHeight", [this] { Text("txtAgentWidth")->setText("77"); });
+    actions::ResizeCharacter(context);
     EXPECT_EQ(Merlin().width, 77);
 }
 
 TEST_F(PlacementTest, ResizeEndsWhenTheHeightIsRefused) {
-    agent.Refuse("SetHeight");
-    Run("Resize Agent", actions::ResizeAgent);
-    EXPECT_EQ(agent.calls(), QStringList({kMerlin, "SetHeight(256)"}));
+    character_control.Refuse("SetHeight");
+    Run("Resize Agent", actions::ResizeCharacter);
+    EXPECT_EQ(character_control.calls(), QStringList({kMerlin, "SetHeight(256)"}));
     EXPECT_EQ(reporter.failures, QStringList({"Resize Agent: refused by the test"}));
 }
 
@@ -213,13 +213,13 @@ TEST_P(OriginalSizeTest, RestoresHeightThenWidthAndLeavesTheFields) {
     Text("txtAgentHeight")->setText("300px");
     Text("txtAgentWidth")->setText("310");
     if (*c.refuse)
-        agent.Refuse(c.refuse);
+        character_control.Refuse(c.refuse);
 
     Run("Original Size", actions::OriginalSize);
 
     const QStringList all = {kMerlin, "OriginalHeight()", kMerlin, "SetHeight(96)",
                              kMerlin, "OriginalWidth()",  kMerlin, "SetWidth(80)"};
-    EXPECT_EQ(agent.calls(), all.mid(0, c.calls));
+    EXPECT_EQ(character_control.calls(), all.mid(0, c.calls));
     EXPECT_EQ(Merlin().height, c.height);
     EXPECT_EQ(Merlin().width, c.width);
     EXPECT_EQ(Text("txtAgentHeight")->text(), "300px");
@@ -243,7 +243,7 @@ TEST_P(ShowPopUpTest, RoundsBothCoordinatesBeforeAskingForTheCharacter) {
 
     Run("Show PopUp", actions::ShowPopUp);
 
-    EXPECT_EQ(agent.calls(), c.calls);
+    EXPECT_EQ(character_control.calls(), c.calls);
     EXPECT_EQ(reporter.failures, *c.failure ? QStringList({c.failure}) : QStringList());
 }
 
@@ -277,7 +277,7 @@ TEST_P(HidePopUpMenuTest, SwitchesTheAutomaticMenuOnOnlyWhenTheBoxIsClear) {
     Check("chkShowPopUp")->setTristate(true);
     Check("chkShowPopUp")->setCheckState(GetParam().box);
     actions::HidePopUpMenu(context);
-    EXPECT_EQ(agent.calls(), QStringList({kMerlin, GetParam().call}));
+    EXPECT_EQ(character_control.calls(), QStringList({kMerlin, GetParam().call}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HidePopUpMenuTest,
@@ -288,11 +288,11 @@ INSTANTIATE_TEST_SUITE_P(Values, HidePopUpMenuTest,
 
 // Each call asks for the character anew, with the identifier as it reads at that moment.
 TEST_F(PlacementTest, EveryCallReadsTheIdentifierJustBeforeIt) {
-    agent.Characters().Load("Robby", "Robby.acs");
-    agent.AfterCall("OriginalHeight", [this] { Text("txtAgName")->setText("Robby"); });
-    agent.ClearCalls();
+    character_control.Characters().Load("Robby", "Robby.acs");
+    character_control.AfterCall("OriginalHeight", [this] { Text("txtAgName")->setText("Robby"); });
+    character_control.ClearCalls();
     actions::OriginalSize(context);
-    EXPECT_EQ(agent.CallsOf({"Character"}),
+    EXPECT_EQ(character_control.CallsOf({"Character"}),
               QStringList({kMerlin, R"(Character("Robby"))", R"(Character("Robby"))",
                            R"(Character("Robby"))"}));
 }

@@ -14,8 +14,8 @@ constexpr const char* kSpeakFailure = "Crituical Error: Selected speak language 
 class SpeechTest : public ActionTest {
   protected:
     SpeechTest() {
-        agent.Characters().Load("Merlin", "Merlin.acs");
-        agent.ClearCalls();
+        character_control.Characters().Load("Merlin", "Merlin.acs");
+        character_control.ClearCalls();
     }
     void SelectLanguage(int index) { List("lstSpeakLng")->setCurrentIndex(index); }
 };
@@ -39,7 +39,7 @@ TEST_P(SpeakLanguageTest, SetsTheRowsLanguageThenTheModeThenSpeaksTheTextAsTyped
         expected << R"(Character("Merlin"))" << GetParam().language_call;
     expected << R"(Character("Merlin"))" << kMode << R"(Character("Merlin"))"
              << R"(Speak(" Hello | there ", omitted))";
-    EXPECT_EQ(agent.calls(), expected);
+    EXPECT_EQ(character_control.calls(), expected);
     EXPECT_TRUE(reporter.messages.isEmpty());
 }
 
@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpeakLanguageTest,
 TEST_F(SpeechTest, SpeakTestsEveryRowAfreshNotAsAChainOfAlternatives) {
     SelectLanguage(0);
     // The selection changes while row 1 sets its language: row 4 then matches too.
-    agent.AfterCall("SetLanguageID", [this] { SelectLanguage(3); });
+    character_control.AfterCall("SetLanguageID", [this] { SelectLanguage(3); });
     actions::Speak(context);
-    EXPECT_EQ(agent.CallsOf({"SetLanguageID"}),
+    EXPECT_EQ(character_control.CallsOf({"SetLanguageID"}),
               QStringList({"SetLanguageID(2057)", "SetLanguageID(1055)"}));
 }
 
@@ -77,11 +77,11 @@ TEST_P(SpeakFailureTest, ShowsTheFixedBoxAndStopsAtTheFailingStep) {
     Text("txtAgName")->setText(c.id);
     Text("txtSpeak")->setText("");
     if (*c.refuse)
-        agent.Refuse(c.refuse);
+        character_control.Refuse(c.refuse);
 
     actions::RunReported(context, "Speak", actions::Speak);
 
-    EXPECT_EQ(agent.calls(), c.calls);
+    EXPECT_EQ(character_control.calls(), c.calls);
     EXPECT_EQ(reporter.messages, QStringList({kSpeakFailure}));
     EXPECT_TRUE(reporter.failures.isEmpty());  // Speak handles its own failures
     EXPECT_EQ(Text("txtSpeak")->text(), "");
@@ -117,22 +117,23 @@ TEST_F(SpeechTest, ALongTextReachesTheCharacterWhole) {
     Text("txtThink")->setText(long_text);
     actions::Speak(context);
     actions::Think(context);
-    EXPECT_EQ(agent.CallsOf({"Speak", "Think"}),
+    EXPECT_EQ(character_control.CallsOf({"Speak", "Think"}),
               QStringList({"Speak(" + Quoted(long_text) + ", omitted)",
                            "Think(" + Quoted(long_text) + ")"}));
 }
 
 TEST_F(SpeechTest, SpeakLeavesARefusedModesLanguageSet) {
     SelectLanguage(3);
-    agent.Refuse("SetTTSModeID");
+    character_control.Refuse("SetTTSModeID");
     actions::Speak(context);
-    EXPECT_EQ(agent.State("Merlin")->language, 1055);
+    EXPECT_EQ(character_control.State("Merlin")->language, 1055);
 }
 
 TEST_F(SpeechTest, ThinkShowsTheTextAsTyped) {
     Text("txtThink")->setText(" a | b ");
     actions::Think(context);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Merlin"))", R"(Think(" a | b "))"}));
+    EXPECT_EQ(character_control.calls(),
+              QStringList({R"(Character("Merlin"))", R"(Think(" a | b "))"}));
 }
 
 struct PlayCase {
@@ -145,7 +146,7 @@ class PlayTest : public SpeechTest, public ::testing::WithParamInterface<PlayCas
 TEST_P(PlayTest, SpeaksOneSpaceWithTheFileAsUrlEvenWhenEmpty) {
     Text("txtPlay")->setText(GetParam().file);
     actions::PlayWav(context);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Merlin"))", GetParam().call}));
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Character("Merlin"))", GetParam().call}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayTest,
@@ -168,7 +169,7 @@ TEST_P(UntrappedTest, EndsAtTheFailingStepWithTheGeneralReport) {
     const UntrappedCase& c = GetParam();
     Text("txtAgName")->setText(c.id);
     if (*c.refuse)
-        agent.Refuse(c.refuse, 0, "no voice");
+        character_control.Refuse(c.refuse, 0, "no voice");
     actions::RunReported(context, c.action, c.run);
     EXPECT_EQ(reporter.failures, QStringList({c.failure}));
     EXPECT_TRUE(reporter.messages.isEmpty());

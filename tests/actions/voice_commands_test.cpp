@@ -9,7 +9,7 @@
 #include "actions/lifecycle.h"
 #include "service/service_error.h"
 #include "window/author.h"
-#include "window/version_info.h"
+#include "window/program_version.h"
 
 namespace quenmor::testing {
 namespace {
@@ -43,10 +43,10 @@ class VoiceCommandsTest : public ActionTest {
     VoiceCommandsTest() {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         actions::SetTimeOfDaySource(FixedTime);
-        agent.Command().Connect(
+        character_control.Command().Connect(
             [this](const service::UserInput& input) { actions::CommandReply(context, input); });
         actions::StartUp(context);
-        agent.ClearCalls();
+        character_control.ClearCalls();
     }
     ~VoiceCommandsTest() override {
         actions::SetTimeOfDaySource(nullptr);
@@ -57,13 +57,13 @@ class VoiceCommandsTest : public ActionTest {
         actions::RunReported(context, action, run);
     }
     bool RemoveEnabled() { return Button("cmdRemoveCmd")->isEnabled(); }
-    QStringList Speeches() { return agent.CallsOf({"Speak"}); }
+    QStringList Speeches() { return character_control.CallsOf({"Speak"}); }
 };
 
 TEST_F(VoiceCommandsTest, AddWithTheInitialFieldsPassesReferencesAndEnablesRemove) {
     ASSERT_FALSE(RemoveEnabled());
     Click("Add Command", actions::AddCommand);
-    EXPECT_EQ(agent.calls(),
+    EXPECT_EQ(character_control.calls(),
               QStringList(
                   {R"(Character("Merlin"))", R"(Commands())",
                    R"(Add("TimeCommand", ref:"What's &Time?", ref:"What is Time", true, true))"}));
@@ -86,13 +86,13 @@ TEST_F(VoiceCommandsTest, AddTakesTheTextsTheFieldsHoldAndTheTrueChoices) {
         Text("txtVoice")->setText("voice " + name);
         Option(c.enabled_true ? "optEnabled(1)" : "optEnabled(0)")->setChecked(true);
         Option(c.visible_true ? "optVisible(1)" : "optVisible(0)")->setChecked(true);
-        agent.ClearCalls();
+        character_control.ClearCalls();
         Click("Add Command", actions::AddCommand);
-        EXPECT_EQ(agent.CallsOf({"Add"}),
+        EXPECT_EQ(character_control.CallsOf({"Add"}),
                   QStringList(QStringLiteral(R"(Add("%1", ref:"Caption %1", ref:"voice %1", %2))")
                                   .arg(name, c.flags)));
     }
-    const FakeCommand& last = agent.State("Merlin")->commands.back();
+    const FakeCommand& last = character_control.State("Merlin")->commands.back();
     EXPECT_EQ(last.caption, "Caption Cmd3");
     EXPECT_FALSE(last.enabled);
 }
@@ -118,9 +118,9 @@ TEST_F(VoiceCommandsTest, AFailingAddLeavesRemoveAsItWas) {
 TEST_F(VoiceCommandsTest, RemovePassesTheNameAsEditedNowAndKeepsRemoveEnabled) {
     Click("Add Command", actions::AddCommand);
     Text("txtName")->setText("Other");
-    agent.ClearCalls();
+    character_control.ClearCalls();
     Click("Remove Command", actions::RemoveCommand);
-    EXPECT_EQ(agent.calls(),
+    EXPECT_EQ(character_control.calls(),
               QStringList({R"(Character("Merlin"))", R"(Commands())", R"(Remove("Other"))"}));
     EXPECT_EQ(reporter.failures,
               QStringList({"Remove Command: there is no command named 'Other'"}));
@@ -129,15 +129,15 @@ TEST_F(VoiceCommandsTest, RemovePassesTheNameAsEditedNowAndKeepsRemoveEnabled) {
     // The About entry can be taken away too; the added command stays.
     Text("txtName")->setText("MsgAbout");
     Click("Remove Command", actions::RemoveCommand);
-    ASSERT_EQ(agent.State("Merlin")->commands.size(), 1u);
-    EXPECT_EQ(agent.State("Merlin")->commands[0].name, "TimeCommand");
+    ASSERT_EQ(character_control.State("Merlin")->commands.size(), 1u);
+    EXPECT_EQ(character_control.State("Merlin")->commands[0].name, "TimeCommand");
     EXPECT_TRUE(RemoveEnabled());
 }
 
 TEST_F(VoiceCommandsTest, RemoveRefusedForAnUnknownCharacterChangesNothing) {
     Text("txtAgName")->setText("Nobody");
     Click("Remove Command", actions::RemoveCommand);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Nobody"))"}));
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Character("Nobody"))"}));
     EXPECT_EQ(reporter.failures.size(), 1);
     EXPECT_FALSE(RemoveEnabled());
 }
@@ -157,13 +157,13 @@ class CommandReplyTest : public VoiceCommandsTest,
                          public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(CommandReplyTest, SpeaksTheRepliesOfItsNameOnly) {
-    agent.RaiseCommand(QString::fromUtf8(GetParam().command));
+    character_control.RaiseCommand(QString::fromUtf8(GetParam().command));
     EXPECT_EQ(Speeches(), GetParam().speeches);
     // Every Speak follows its own lookup of the character named by txtAgName.
     QStringList expected;
     for (const QString& speech : GetParam().speeches)
         expected << R"(Character("Merlin"))" << speech;
-    EXPECT_EQ(agent.calls(), expected);
+    EXPECT_EQ(character_control.calls(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VoiceCommandsTest, TheTimeReplyIsTheTimeOfDayAlone) {
-    agent.RaiseCommand("TimeCommand");
+    character_control.RaiseCommand("TimeCommand");
     ASSERT_EQ(Speeches().size(), 1);
     const QString spoken = Speeches()[0];
     EXPECT_TRUE(spoken.startsWith(R"(Speak("Time is )")) << spoken.toStdString();
@@ -199,8 +199,8 @@ TEST_F(VoiceCommandsTest, TheTimeReplyHasTheSecondsInTheLocalesFormatAndNoZone) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-        agent.ClearCalls();
-        agent.RaiseCommand("TimeCommand");
+        character_control.ClearCalls();
+        character_control.RaiseCommand("TimeCommand");
         EXPECT_EQ(Speeches(), QStringList({SpeakCall(QString::fromUtf8(c.spoken))}));
     }
 }
@@ -226,35 +226,35 @@ TEST(TimeFormatWithoutZone, DropsTheZoneAndWhatSetsItApart) {
 TEST_F(VoiceCommandsTest, TheTimeReplyAnswersTheFixedNameNotTheField) {
     Click("Add Command", actions::AddCommand);
     Text("txtName")->setText("SomethingElse");
-    agent.ClearCalls();
-    agent.RaiseCommand("TimeCommand");
+    character_control.ClearCalls();
+    character_control.RaiseCommand("TimeCommand");
     EXPECT_EQ(Speeches(), QStringList({SpeakCall(TimeReply())}));
-    agent.RaiseCommand("SomethingElse");
+    character_control.RaiseCommand("SomethingElse");
     EXPECT_EQ(Speeches().size(), 1);
 }
 
 TEST_F(VoiceCommandsTest, AFailingAboutLineEndsTheReply) {
-    agent.Refuse("Speak", 2);
-    EXPECT_THROW(agent.RaiseCommand("MsgAbout"), service::ServiceError);
+    character_control.Refuse("Speak", 2);
+    EXPECT_THROW(character_control.RaiseCommand("MsgAbout"), service::ServiceError);
     EXPECT_EQ(Speeches(), AboutReplies().mid(0, 2));  // the refused second is logged, no third
 }
 
 TEST_F(VoiceCommandsTest, AReplyForAnUnknownCharacterEndsAtTheFirstLookup) {
     Text("txtAgName")->setText("Nobody");
-    EXPECT_THROW(agent.RaiseCommand("MsgAbout"), service::ServiceError);
-    EXPECT_EQ(agent.calls(), QStringList({R"(Character("Nobody"))"}));
+    EXPECT_THROW(character_control.RaiseCommand("MsgAbout"), service::ServiceError);
+    EXPECT_EQ(character_control.calls(), QStringList({R"(Character("Nobody"))"}));
 }
 
 TEST_F(VoiceCommandsTest, TheAboutReplySpeaksTheDescriptionTheVersionBlockHoldsNow) {
-    window::VersionInfo info = window::ProgramVersion();
+    formats::VersionInfo info = window::ProgramVersion();
     for (auto& [key, text] : info.string_tables[0].strings) {
         if (key == "FileDescription")
             text = "Swapped Title";
     }
-    window::SetProgramVersionBlock(window::WriteVersionInfo(info));
-    agent.RaiseCommand("MsgAbout");
+    window::SetProgramVersionBlock(formats::WriteVersionInfo(info));
+    character_control.RaiseCommand("MsgAbout");
     window::SetProgramVersionBlock(std::nullopt);
-    agent.RaiseCommand("MsgAbout");
+    character_control.RaiseCommand("MsgAbout");
 
     const QStringList speeches = Speeches();
     ASSERT_EQ(speeches.size(), 6);

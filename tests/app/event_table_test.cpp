@@ -12,11 +12,11 @@
 
 #include "actions/action_fixture.h"
 #include "actions/lifecycle.h"
+#include "actions/shell_runner.h"
 #include "actions/voice_commands.h"
 #include "app/wiring.h"
 #include "window/author.h"
 #include "window/control_table.h"
-#include "window/shell_runner.h"
 
 // Lets GoogleTest print the calls of failing rows.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -27,9 +27,9 @@ namespace quenmor::testing {
 namespace {
 
 // Keeps every command line it is asked to run, with the window state.
-class RecordingRunner : public window::ShellRunner {
+class RecordingRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString& command_line, window::WindowState state) override {
+    int64_t Run(const QString& command_line, actions::WindowState state) override {
         runs << QStringLiteral("%1 [%2]").arg(command_line).arg(static_cast<int>(state));
         return 1;
     }
@@ -54,13 +54,13 @@ struct WiredWindow {
             actions::StartUp(context);
         if (before == Before::kLoadAndAdd)
             actions::AddCommand(context);
-        agent.ClearCalls();
+        character_control.ClearCalls();
     }
 
     // The first call the character control saw beyond looking up the character and its command
     // collection, or else the first command line run; empty when nothing happened at all.
     QString FirstRequest() const {
-        for (const QString& call : agent.calls()) {
+        for (const QString& call : character_control.calls()) {
             if (!call.startsWith(QLatin1String("Character(")) &&
                 !call.startsWith(QLatin1String("Item(")) && call != QLatin1String("Commands()"))
                 return call;
@@ -70,10 +70,10 @@ struct WiredWindow {
 
     QApplication& application = Application();
     std::unique_ptr<window::FrmMain> form = std::make_unique<window::FrmMain>();
-    RecordingControl agent;
+    RecordingControl character_control;
     RecordingReporter reporter;
     RecordingRunner runner;
-    actions::Context context{*form, agent, reporter};
+    actions::Context context{*form, character_control, reporter};
 };
 
 QString FromView(std::string_view text) {
@@ -138,7 +138,7 @@ TEST(EventTableTest, EveryControlWithAnEventRunsItsOwnAction) {
 
 TEST(EventTableTest, TheControlsCommandEventRunsTheCommandReply) {
     WiredWindow window(Before::kLoad);
-    window.agent.RaiseCommand(QStringLiteral("MsgAbout"));
+    window.character_control.RaiseCommand(QStringLiteral("MsgAbout"));
     EXPECT_EQ(window.FirstRequest(), R"(Speak("Quenmor", omitted))");
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "actions/lifecycle.h"
+#include "actions/shell_runner.h"
 #include "app/message_box_reporter.h"
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
@@ -17,14 +18,13 @@
 #include "engine/voice/sound_file.h"
 #include "window/frm_main.h"
 #include "window/message_box.h"
-#include "window/shell_runner.h"
 
 namespace quenmor::testing {
 namespace {
 
-class NoRunner : public window::ShellRunner {
+class NoRunner : public actions::ShellRunner {
   public:
-    int64_t Run(const QString&, window::WindowState) override { return 0; }
+    int64_t Run(const QString&, actions::WindowState) override { return 0; }
 };
 
 struct Shown {
@@ -56,11 +56,11 @@ class PlayFailureTest : public ::testing::Test {
     }
 
     QApplication& application = Application();
-    engine::EngineControl agent{Parts()};
+    engine::EngineControl character_control{Parts()};
     window::FrmMain form;
     app::MessageBoxReporter reporter{&form};
     NoRunner runner;
-    actions::Context context{form, agent, reporter};
+    actions::Context context{form, character_control, reporter};
     std::vector<Shown> shown;
 };
 
@@ -84,7 +84,7 @@ TEST_F(PlayFailureTest, AMissingOrEmptySoundFileIsReportedAndShowsNoBalloon) {
         EXPECT_EQ(shown[0].title, "Quenmor");
         EXPECT_EQ(shown[0].kind, window::MessageKind::kFailure);
         // Nothing was queued behind the showing, and no balloon is up.
-        const auto merlin = agent.Find(QStringLiteral("Merlin"));
+        const auto merlin = character_control.Find(QStringLiteral("Merlin"));
         EXPECT_EQ(merlin->performer()->waiting(), 0u);
         EXPECT_FALSE(merlin->stage()->balloon()->isVisible());
     }

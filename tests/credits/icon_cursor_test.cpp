@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QtEndian>
 
+#include "formats/icon_file.h"
 #include "support/qt_application.h"
 #include "window/app_icon_resource.h"
 #include "window/link_cursor.h"
@@ -115,7 +116,7 @@ TEST(LinkCursor, IsOne32By32ImageAt16ColoursOf766BytesWithTheStandardPalette) {
             << "entry " << i;
         EXPECT_EQ(file[at + 3], 0);
     }
-    EXPECT_EQ(window::ReadCursorHotSpot(file), QPoint(11, 4));
+    EXPECT_EQ(formats::ReadCursorHotSpot(file), QPoint(11, 4));
 }
 
 TEST(LinkCursor, IsAWhiteHandOutlinedInBlackPointingFromItsHotSpot) {
@@ -135,7 +136,7 @@ TEST(LinkCursor, IsAWhiteHandOutlinedInBlackPointingFromItsHotSpot) {
 TEST(LinkCursor, HotSpotReaderRefusesWhatIsNoCursorFile) {
     const QByteArray icon = Resource(window::kAppIconResourcePath);
     for (const QByteArray& bytes : {QByteArray(), QByteArray(21, '\0'), icon})
-        EXPECT_THROW(window::ReadCursorHotSpot(bytes), window::CursorFileError);
+        EXPECT_THROW(formats::ReadCursorHotSpot(bytes), formats::CursorFileError);
 }
 
 }  // namespace

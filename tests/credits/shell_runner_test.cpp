@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shell runner: splitting command lines, what explorer becomes here, starting and failing.
-#include "window/shell_runner.h"
+#include "app/process_shell_runner.h"
 
 #include <gtest/gtest.h>
 
 namespace quenmor::testing {
 namespace {
 
-using window::CommandLine;
-using window::ParseCommandLine;
-using window::PlanStart;
-using window::ShellRunError;
+using actions::ShellRunError;
+using app::CommandLine;
+using app::ParseCommandLine;
+using app::PlanStart;
 
 struct ParseCase {
     const char* name;
@@ -92,23 +92,23 @@ TEST(PlanStart, ExplorerNeedsExactlyOneAddress) {
 }
 
 TEST(ProcessShellRunner, StartsTheProgramAndReturnsItsProcessId) {
-    window::ProcessShellRunner runner;
-    EXPECT_GT(runner.Run("true", window::WindowState::kMinimizedFocus), 0);
+    app::ProcessShellRunner runner;
+    EXPECT_GT(runner.Run("true", actions::WindowState::kMinimizedFocus), 0);
 }
 
 TEST(ProcessShellRunner, ExplorerRunsTheGivenOpener) {
     // "true" stands in for the desktop's opener, so no browser opens during the test.
-    window::ProcessShellRunner runner("true");
-    EXPECT_GT(runner.Run("explorer https://quenmor.example/", window::WindowState::kNormalFocus),
+    app::ProcessShellRunner runner("true");
+    EXPECT_GT(runner.Run("explorer https://quenmor.example/", actions::WindowState::kNormalFocus),
               0);
 }
 
 TEST(ProcessShellRunner, FailsWhenTheProgramCannotStart) {
-    window::ProcessShellRunner runner("/nonexistent/quenmor-opener");
+    app::ProcessShellRunner runner("/nonexistent/quenmor-opener");
     for (const char* line :
          {"/nonexistent/quenmor-program", "explorer mailto:ada@quenmor.example"}) {
         try {
-            runner.Run(QString::fromUtf8(line), window::WindowState::kMinimizedFocus);
+            runner.Run(QString::fromUtf8(line), actions::WindowState::kMinimizedFocus);
             ADD_FAILURE() << "started: " << line;
         } catch (const ShellRunError& error) {
             EXPECT_TRUE(error.message().contains("/nonexistent/quenmor-")) << error.what();
@@ -118,8 +118,8 @@ TEST(ProcessShellRunner, FailsWhenTheProgramCannotStart) {
 }
 
 TEST(ProcessShellRunner, RefusesAWindowStateTheShellDoesNotKnow) {
-    window::ProcessShellRunner runner;
-    EXPECT_THROW(runner.Run("true", static_cast<window::WindowState>(5)), ShellRunError);
+    app::ProcessShellRunner runner;
+    EXPECT_THROW(runner.Run("true", static_cast<actions::WindowState>(5)), ShellRunError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The version block: the embedded one as the program reads it, the reader's round trip and faults.
-#include "window/version_info.h"
+#include "formats/version_info.h"
+#include "window/program_version.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@
 namespace quenmor::testing {
 namespace {
 
+using formats::ReadVersionInfo;
+using formats::VersionInfo;
+using formats::VersionInfoError;
+using formats::WriteVersionInfo;
 using window::ProgramVersion;
-using window::ReadVersionInfo;
-using window::VersionInfo;
-using window::VersionInfoError;
-using window::WriteVersionInfo;
 
 QByteArray EmbeddedBlock() {
     QFile file(QString::fromLatin1(window::kVersionResourcePath));
@@ -27,8 +28,8 @@ TEST(EmbeddedVersionInfo, CarriesTheProgramsVersionAndStrings) {
     EXPECT_EQ(info.fixed.file_version, (std::array<uint16_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(info.fixed.product_version, (std::array<uint16_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(info.fixed.flags, 0u);
-    EXPECT_EQ(info.fixed.os, window::kOsWindows32);
-    EXPECT_EQ(info.fixed.file_type, window::kFileTypeApp);
+    EXPECT_EQ(info.fixed.os, formats::kOsWindows32);
+    EXPECT_EQ(info.fixed.file_type, formats::kFileTypeApp);
 
     ASSERT_EQ(info.string_tables.size(), 1u);
     EXPECT_EQ(info.string_tables[0].key, "040904B0");
@@ -41,7 +42,7 @@ TEST(EmbeddedVersionInfo, CarriesTheProgramsVersionAndStrings) {
     EXPECT_EQ(info.String("NoSuchString"), std::nullopt);
 
     ASSERT_EQ(info.translations.size(), 1u);
-    EXPECT_EQ(info.translations[0], (window::Translation{0x0409, 0x04B0}));
+    EXPECT_EQ(info.translations[0], (formats::Translation{0x0409, 0x04B0}));
 }
 
 TEST(EmbeddedVersionInfo, IsAWellFormedBlockThatWritesBackByteForByte) {

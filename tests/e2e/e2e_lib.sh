@@ -148,7 +148,7 @@ click_twips() {
 
 # The main window's controls as twips inside it: the Global frame (at 120,0), the Animation frame
 # (at 120,1080) and the Speak row.
-CONTROL_AGENT=($((120 + 1320 + 810)) $((240 + 175)))
+CONTROL_CHARACTER_FILE=($((120 + 1320 + 810)) $((240 + 175)))
 CONTROL_AG_NAME=($((120 + 1320 + 810)) $((600 + 175)))
 CONTROL_LOAD=($((120 + 3000 + 650)) $((240 + 175)))
 CONTROL_UNLOAD=($((120 + 4320 + 650)) $((240 + 175)))

@@ -34,8 +34,8 @@ source "$(dirname "$0")/e2e_fields.sh"
 click "${UNLOAD[@]}"
 wait_for 60 bash -c "! xdotool search --onlyvisible --name '^Merlin\$'" ||
   fail "Merlin did not go when unloaded"
-set_field "${AGENT_FILE[@]}" "$E2E_WORK/Pip.acs"
-set_field "${AGENT_NAME[@]}" "Pip"
+set_field "${CHARACTER_FILE[@]}" "$E2E_WORK/Pip.acs"
+set_field "${CHARACTER_NAME[@]}" "Pip"
 click "${LOAD[@]}"
 wait_for 60 window_id Pip || fail "the imported character's window never appeared"
 pip=$(window_id Pip)

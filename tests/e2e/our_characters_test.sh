@@ -25,7 +25,7 @@ for character in "Bramble 54 60 16 10" "Sprocket 52 55 20 10"; do
   click_control "${CONTROL_UNLOAD[@]}"
   wait_for 60 bash -c "! xdotool search --onlyvisible --name '^(Merlin|Bramble|Sprocket)\$'" ||
     fail "the character before $name did not go when unloaded"
-  set_control_text "${CONTROL_AGENT[@]}" "$name.acs"
+  set_control_text "${CONTROL_CHARACTER_FILE[@]}" "$name.acs"
   set_control_text "${CONTROL_AG_NAME[@]}" "$name"
   click_control "${CONTROL_LOAD[@]}"
   wait_for 60 window_id "$name" || fail "$name's window never appeared"

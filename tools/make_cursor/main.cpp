@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the link cursor, a white pointing hand with a black outline, and writes it as a .cur file.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string_view>
 
-#include "icon_file_writer.h"
+#include "formats/icon_file.h"
+#include "formats/save_file.h"
 
 namespace {
 
-using quenmor::tools::IndexedImage;
+using quenmor::formats::IndexedImage;
 
 constexpr int kSizePx = 32;
 // The tip of the index finger: the pixel that points.
-constexpr quenmor::tools::HotSpot kFingerTip{11, 4};
+constexpr quenmor::formats::HotSpot kFingerTip{11, 4};
 
 // The hand, pixel by pixel: '#' outline, 'o' skin, '.' see-through.
 // clang-format off
@@ -53,7 +55,7 @@ constexpr std::string_view kHand[kSizePx] = {
 // clang-format on
 
 // The standard 16-colour palette, in its usual order.
-constexpr QRgb kStandardPalette[16] = {
+constexpr uint32_t kStandardPalette[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
@@ -84,9 +86,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        quenmor::tools::SaveFile(
-            argv[1], quenmor::tools::WriteIconFile(quenmor::tools::IconFileKind::kCursor, Hand(),
-                                                   kFingerTip));
+        quenmor::formats::SaveFile(
+            argv[1], quenmor::formats::WriteIconFile(quenmor::formats::IconFileKind::kCursor,
+                                                     Hand(), kFingerTip));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_cursor: %s\n", error.what());
         return 1;

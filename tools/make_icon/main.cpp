@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "formats/icon_file.h"
+#include "formats/save_file.h"
 #include "hat_shapes.h"
-#include "icon_file_writer.h"
 #include "palette_reduction.h"
 
 constexpr int kSizePx = 48;
@@ -17,10 +18,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const quenmor::tools::IndexedImage icon =
+        const quenmor::formats::IndexedImage icon =
             quenmor::tools::ReduceTo256Colours(quenmor::tools::PaintHat(kSizePx));
-        quenmor::tools::SaveFile(
-            argv[1], quenmor::tools::WriteIconFile(quenmor::tools::IconFileKind::kIcon, icon));
+        quenmor::formats::SaveFile(
+            argv[1], quenmor::formats::WriteIconFile(quenmor::formats::IconFileKind::kIcon, icon));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_icon: %s\n", error.what());
         return 1;

@@ -60,9 +60,9 @@ struct Box {
 
 }  // namespace
 
-IndexedImage ReduceTo256Colours(const QImage& picture) {
+formats::IndexedImage ReduceTo256Colours(const QImage& picture) {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    IndexedImage image;
+    formats::IndexedImage image;
     image.width = argb.width();
     image.height = argb.height();
     image.bits_per_pixel = 8;

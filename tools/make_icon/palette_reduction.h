@@ -4,13 +4,13 @@
 
 #include <QImage>
 
-#include "icon_file_writer.h"
+#include "formats/icon_file.h"
 
 namespace quenmor::tools {
 
 // Pixels at least half opaque keep their colour, the rest become see-through (palette entry 0,
 // black, behind the mask). The colours are reduced by median cut to at most 255 entries beside
 // entry 0; a picture with fewer colours keeps them exactly.
-IndexedImage ReduceTo256Colours(const QImage& picture);
+formats::IndexedImage ReduceTo256Colours(const QImage& picture);
 
 }  // namespace quenmor::tools

@@ -5,15 +5,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <cstdio>
 #include <stdexcept>
 
-#include "window/version_info.h"
+#include "formats/save_file.h"
+#include "formats/version_info.h"
 
 namespace {
 
-using quenmor::window::VersionInfo;
+using quenmor::formats::VersionInfo;
 
 [[noreturn]] void Fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
@@ -51,7 +51,7 @@ VersionInfo Parse(const QJsonObject& root) {
     info.fixed.file_subtype = Number(root["file_subtype"], "file_subtype");
     for (const QJsonValue& table_value : root["string_tables"].toArray()) {
         const QJsonObject table_object = table_value.toObject();
-        quenmor::window::StringTable table;
+        quenmor::formats::StringTable table;
         table.key = table_object["key"].toString();
         for (const QJsonValue& pair : table_object["strings"].toArray()) {
             const QJsonArray entry = pair.toArray();
@@ -88,13 +88,8 @@ int main(int argc, char** argv) {
         if (!document.isObject())
             Fail(QStringLiteral("%1 is not a JSON object: %2")
                      .arg(input.fileName(), error.errorString()));
-        const QByteArray block = quenmor::window::WriteVersionInfo(Parse(document.object()));
-
-        QSaveFile output(QString::fromLocal8Bit(argv[2]));
-        if (!output.open(QIODevice::WriteOnly) || output.write(block) != block.size() ||
-            !output.commit())
-            Fail(
-                QStringLiteral("cannot write %1: %2").arg(output.fileName(), output.errorString()));
+        quenmor::formats::SaveFile(argv[2],
+                                   quenmor::formats::WriteVersionInfo(Parse(document.object())));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_version_info: %s\n", error.what());
         return 1;

@@ -1,31 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The icon and cursor file layout: a directory of one entry followed by a device-independent
 // bitmap.
-#include "icon_file_writer.h"
+#include "formats/icon_file.h"
 
-#include <QSaveFile>
-#include <QtEndian>
-#include <stdexcept>
+#include "formats/little_endian.h"
 
-namespace quenmor::tools {
+namespace quenmor::formats {
 
 namespace {
 
 constexpr int kInfoHeaderBytes = 40;
 constexpr int kDirectoryBytes = 6;
 constexpr int kEntryBytes = 16;
-
-void Word(QByteArray& bytes, uint16_t value) {
-    char raw[2] = {};
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 2);
-}
-
-void DoubleWord(QByteArray& bytes, uint32_t value) {
-    char raw[4] = {};
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 4);
-}
 
 int RowBytes(int width, int bits_per_pixel) {
     return (width * bits_per_pixel + 31) / 32 * 4;
@@ -43,22 +29,22 @@ QByteArray WriteIconImage(const IndexedImage& image) {
         throw std::runtime_error("the image's depth, palette and pixels do not agree");
 
     QByteArray bytes;
-    DoubleWord(bytes, kInfoHeaderBytes);
-    DoubleWord(bytes, static_cast<uint32_t>(image.width));
-    DoubleWord(bytes, static_cast<uint32_t>(image.height * 2));  // colour plane and mask
-    Word(bytes, 1);                                              // planes
-    Word(bytes, static_cast<uint16_t>(image.bits_per_pixel));
-    DoubleWord(bytes, 0);  // no compression
-    DoubleWord(bytes, static_cast<uint32_t>((colour_row + mask_row) * image.height));
-    DoubleWord(bytes, 0);  // horizontal resolution
-    DoubleWord(bytes, 0);  // vertical resolution
-    DoubleWord(bytes, 0);  // every palette entry is used
-    DoubleWord(bytes, 0);  // every palette entry matters
+    AppendDoubleWord(bytes, kInfoHeaderBytes);
+    AppendDoubleWord(bytes, static_cast<uint32_t>(image.width));
+    AppendDoubleWord(bytes, static_cast<uint32_t>(image.height * 2));  // colour plane and mask
+    AppendWord(bytes, 1);                                              // planes
+    AppendWord(bytes, static_cast<uint16_t>(image.bits_per_pixel));
+    AppendDoubleWord(bytes, 0);  // no compression
+    AppendDoubleWord(bytes, static_cast<uint32_t>((colour_row + mask_row) * image.height));
+    AppendDoubleWord(bytes, 0);  // horizontal resolution
+    AppendDoubleWord(bytes, 0);  // vertical resolution
+    AppendDoubleWord(bytes, 0);  // every palette entry is used
+    AppendDoubleWord(bytes, 0);  // every palette entry matters
 
-    for (QRgb colour : image.palette) {
-        bytes.append(static_cast<char>(qBlue(colour)));
-        bytes.append(static_cast<char>(qGreen(colour)));
-        bytes.append(static_cast<char>(qRed(colour)));
+    for (uint32_t colour : image.palette) {
+        bytes.append(static_cast<char>(colour & 0xFF));          // blue
+        bytes.append(static_cast<char>((colour >> 8) & 0xFF));   // green
+        bytes.append(static_cast<char>((colour >> 16) & 0xFF));  // red
         bytes.append('\0');
     }
 
@@ -87,32 +73,33 @@ QByteArray WriteIconImage(const IndexedImage& image) {
 QByteArray WriteIconFile(IconFileKind kind, const IndexedImage& image, HotSpot hot_spot) {
     const QByteArray resource = WriteIconImage(image);
     QByteArray bytes;
-    Word(bytes, 0);  // reserved
-    Word(bytes, static_cast<uint16_t>(kind));
-    Word(bytes, 1);  // one image
+    AppendWord(bytes, 0);  // reserved
+    AppendWord(bytes, static_cast<uint16_t>(kind));
+    AppendWord(bytes, 1);  // one image
     bytes.append(static_cast<char>(image.width < 256 ? image.width : 0));
     bytes.append(static_cast<char>(image.height < 256 ? image.height : 0));
     bytes.append(static_cast<char>(image.bits_per_pixel < 8 ? 1 << image.bits_per_pixel : 0));
     bytes.append('\0');  // reserved
     if (kind == IconFileKind::kIcon) {
-        Word(bytes, 1);  // planes
-        Word(bytes, static_cast<uint16_t>(image.bits_per_pixel));
+        AppendWord(bytes, 1);  // planes
+        AppendWord(bytes, static_cast<uint16_t>(image.bits_per_pixel));
     } else {
-        Word(bytes, hot_spot.column);
-        Word(bytes, hot_spot.row);
+        AppendWord(bytes, hot_spot.column);
+        AppendWord(bytes, hot_spot.row);
     }
-    DoubleWord(bytes, static_cast<uint32_t>(resource.size()));
-    DoubleWord(bytes, kDirectoryBytes + kEntryBytes);
+    AppendDoubleWord(bytes, static_cast<uint32_t>(resource.size()));
+    AppendDoubleWord(bytes, kDirectoryBytes + kEntryBytes);
     bytes.append(resource);
     return bytes;
 }
 
-void SaveFile(const char* path, const QByteArray& bytes) {
-    QSaveFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                     .arg(file.fileName(), file.errorString())
-                                     .toStdString());
+QPoint ReadCursorHotSpot(const QByteArray& file) {
+    if (file.size() < kDirectoryBytes + kEntryBytes)
+        throw CursorFileError("the cursor file is too short to hold a directory entry");
+    if (ReadWord(file, 0) != 0 ||
+        ReadWord(file, 2) != static_cast<uint16_t>(IconFileKind::kCursor) || ReadWord(file, 4) == 0)
+        throw CursorFileError("the file is not a cursor file with at least one image");
+    return QPoint(ReadWord(file, 10), ReadWord(file, 12));
 }
 
-}  // namespace quenmor::tools
+}  // namespace quenmor::formats

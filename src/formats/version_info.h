@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's version information: a Windows-format version block, its reader and its writer.
+// A Windows-format version block: what it holds, its reader and its writer.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace quenmor::window {
+namespace quenmor::formats {
 
 // Thrown when a version block is malformed; the message says where and what.
 class VersionInfoError : public std::runtime_error {
@@ -71,15 +71,4 @@ VersionInfo ReadVersionInfo(const QByteArray& block);
 // Writes `info` as a version block that ReadVersionInfo reads back to the same value.
 QByteArray WriteVersionInfo(const VersionInfo& info);
 
-// The program's own version information, read from its embedded block each time it is asked, so
-// whatever block the program carries is what callers see. Throws VersionInfoError when the block
-// is missing or malformed.
-VersionInfo ProgramVersion();
-// Makes ProgramVersion read `block` instead of the embedded one, or the embedded one again when
-// given nothing; a test uses it to show that callers follow the block they find.
-void SetProgramVersionBlock(std::optional<QByteArray> block);
-
-// Where the embedded block lives among the program's resources.
-inline constexpr const char* kVersionResourcePath = ":/quenmor/version_info.bin";
-
-}  // namespace quenmor::window
+}  // namespace quenmor::formats

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading and writing Windows-format version blocks, and the program's own embedded block.
-#include "window/version_info.h"
+// Reading and writing Windows-format version blocks.
+#include "formats/version_info.h"
 
-#include <QFile>
-#include <QtEndian>
+#include "formats/little_endian.h"
 
-namespace quenmor::window {
+namespace quenmor::formats {
 
 namespace {
 
@@ -34,14 +33,6 @@ struct Node {
     std::vector<Node> children;
 };
 
-uint16_t Word(const QByteArray& bytes, qsizetype offset) {
-    return qFromLittleEndian<uint16_t>(bytes.constData() + offset);
-}
-
-uint32_t DoubleWord(const QByteArray& bytes, qsizetype offset) {
-    return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
-}
-
 [[noreturn]] void Fail(const QString& what, qsizetype offset) {
     throw VersionInfoError(
         QStringLiteral("The version block is malformed at byte %1: %2.").arg(offset).arg(what));
@@ -51,9 +42,9 @@ uint32_t DoubleWord(const QByteArray& bytes, qsizetype offset) {
 qsizetype ReadNode(const QByteArray& bytes, qsizetype offset, qsizetype limit, Node& node) {
     if (offset + kHeaderBytes > limit)
         Fail(QStringLiteral("a node's header runs past its container"), offset);
-    const uint16_t length = Word(bytes, offset);
-    node.value_length = Word(bytes, offset + 2);
-    node.type = Word(bytes, offset + 4);
+    const uint16_t length = ReadWord(bytes, offset);
+    node.value_length = ReadWord(bytes, offset + 2);
+    node.type = ReadWord(bytes, offset + 4);
     if (length < kHeaderBytes + 2 || offset + length > limit)
         Fail(QStringLiteral("a node's length %1 does not fit its container").arg(length), offset);
     if (node.type != kBinaryValue && node.type != kTextValue)
@@ -65,7 +56,7 @@ qsizetype ReadNode(const QByteArray& bytes, qsizetype offset, qsizetype limit, N
     for (;; at += 2) {
         if (at + 2 > end)
             Fail(QStringLiteral("a node's key has no terminating null"), offset);
-        const uint16_t unit = Word(bytes, at);
+        const uint16_t unit = ReadWord(bytes, at);
         if (unit == 0)
             break;
         node.key += QChar(unit);
@@ -92,7 +83,7 @@ qsizetype ReadNode(const QByteArray& bytes, qsizetype offset, qsizetype limit, N
 QString Text(const QByteArray& value) {
     QString text;
     for (qsizetype at = 0; at + 2 <= value.size(); at += 2) {
-        const uint16_t unit = Word(value, at);
+        const uint16_t unit = ReadWord(value, at);
         if (unit == 0)
             break;
         text += QChar(unit);
@@ -104,11 +95,11 @@ FixedFileInfo ReadFixed(const Node& root) {
     if (root.value.size() != kFixedInfoBytes)
         Fail(QStringLiteral("the fixed part is %1 bytes, not 52").arg(root.value.size()), 0);
     const QByteArray& v = root.value;
-    if (DoubleWord(v, 0) != kFixedSignature)
+    if (ReadDoubleWord(v, 0) != kFixedSignature)
         Fail(QStringLiteral("the fixed part lacks its signature"), 0);
     const auto parts = [&v](qsizetype at) {
-        const uint32_t high = DoubleWord(v, at);
-        const uint32_t low = DoubleWord(v, at + 4);
+        const uint32_t high = ReadDoubleWord(v, at);
+        const uint32_t low = ReadDoubleWord(v, at + 4);
         return std::array<uint16_t, 4>{
             static_cast<uint16_t>(high >> 16), static_cast<uint16_t>(high & 0xFFFF),
             static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low & 0xFFFF)};
@@ -116,24 +107,12 @@ FixedFileInfo ReadFixed(const Node& root) {
     FixedFileInfo fixed;
     fixed.file_version = parts(8);
     fixed.product_version = parts(16);
-    fixed.flags_mask = DoubleWord(v, 24);
-    fixed.flags = DoubleWord(v, 28);
-    fixed.os = DoubleWord(v, 32);
-    fixed.file_type = DoubleWord(v, 36);
-    fixed.file_subtype = DoubleWord(v, 40);
+    fixed.flags_mask = ReadDoubleWord(v, 24);
+    fixed.flags = ReadDoubleWord(v, 28);
+    fixed.os = ReadDoubleWord(v, 32);
+    fixed.file_type = ReadDoubleWord(v, 36);
+    fixed.file_subtype = ReadDoubleWord(v, 40);
     return fixed;
-}
-
-void AppendWord(QByteArray& bytes, uint16_t word) {
-    char raw[2] = {};
-    qToLittleEndian(word, raw);
-    bytes.append(raw, 2);
-}
-
-void AppendDoubleWord(QByteArray& bytes, uint32_t word) {
-    char raw[4] = {};
-    qToLittleEndian(word, raw);
-    bytes.append(raw, 4);
 }
 
 void PadToAlignment(QByteArray& bytes) {
@@ -166,7 +145,7 @@ void WriteNode(QByteArray& bytes, const Node& node) {
     if (length > 0xFFFF)
         throw VersionInfoError(
             QStringLiteral("The node \"%1\" is too long for a version block.").arg(node.key));
-    qToLittleEndian(static_cast<uint16_t>(length), bytes.data() + start);
+    SetWord(bytes, start, static_cast<uint16_t>(length));
 }
 
 Node MakeNode(const QString& key, uint16_t type) {
@@ -181,11 +160,6 @@ Node TextNode(const QString& key, const QString& text) {
     node.value = TextValue(text);
     node.value_length = static_cast<uint16_t>(text.size() + 1);
     return node;
-}
-
-std::optional<QByteArray>& OverridingBlock() {
-    static std::optional<QByteArray> block;
-    return block;
 }
 
 }  // namespace
@@ -226,7 +200,8 @@ VersionInfo ReadVersionInfo(const QByteArray& block) {
                 if (var.key != kTranslationKey)
                     continue;
                 for (qsizetype at = 0; at + 4 <= var.value.size(); at += 4)
-                    info.translations.push_back({Word(var.value, at), Word(var.value, at + 2)});
+                    info.translations.push_back(
+                        {ReadWord(var.value, at), ReadWord(var.value, at + 2)});
             }
         }
     }
@@ -268,20 +243,4 @@ QByteArray WriteVersionInfo(const VersionInfo& info) {
     return bytes;
 }
 
-VersionInfo ProgramVersion() {
-    if (const auto& block = OverridingBlock())
-        return ReadVersionInfo(*block);
-    QFile file(QString::fromLatin1(kVersionResourcePath));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw VersionInfoError(QStringLiteral("The program's version information (%1) cannot be "
-                                              "read: %2")
-                                   .arg(file.fileName(), file.errorString()));
-    }
-    return ReadVersionInfo(file.readAll());
-}
-
-void SetProgramVersionBlock(std::optional<QByteArray> block) {
-    OverridingBlock() = std::move(block);
-}
-
-}  // namespace quenmor::window
+}  // namespace quenmor::formats

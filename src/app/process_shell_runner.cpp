@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting command lines and starting their programs without a shell.
-#include "window/shell_runner.h"
+#include "app/process_shell_runner.h"
 
 #include <QProcess>
 #include <utility>
 
-namespace quenmor::window {
+namespace quenmor::app {
+
+using actions::ShellRunError;
+using actions::WindowState;
 
 namespace {
 
@@ -111,4 +114,4 @@ int64_t ProcessShellRunner::Run(const QString& command_line, WindowState state) 
     return static_cast<int64_t>(pid);
 }
 
-}  // namespace quenmor::window
+}  // namespace quenmor::app
