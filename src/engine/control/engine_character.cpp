@@ -51,7 +51,7 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
           *data_, *view_, clock,
           Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
       language_(data_->default_language),
-      tts_mode_(QString::fromLatin1(kTtsModeId)) {
+      tts_mode_(QString::fromLatin1(service::kTtsModeId)) {
     stage_->on_context_menu = [this](QPoint at) {
         if (auto_popup_menu_)
             ShowPopupMenu(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
@@ -376,10 +376,10 @@ QString EngineCharacter::TTSModeID() const {
 
 void EngineCharacter::SetTTSModeID(const QString& mode) {
     CheckLoaded();
-    if (mode.trimmed().compare(QString::fromLatin1(kTtsModeId), Qt::CaseInsensitive) != 0)
+    if (mode.trimmed().compare(QString::fromLatin1(service::kTtsModeId), Qt::CaseInsensitive) != 0)
         throw ServiceError(
             QStringLiteral("the text-to-speech mode '%1' is not available").arg(mode));
-    tts_mode_ = QString::fromLatin1(kTtsModeId);
+    tts_mode_ = QString::fromLatin1(service::kTtsModeId);
 }
 
 QStringList EngineCharacter::AnimationNames() const {
@@ -407,7 +407,8 @@ QString EngineCharacter::ListenUnavailableReason() const {
     if (!listener_)
         return QObject::tr("This character cannot listen.");
     // Debian's recogniser has an English model only; other languages are not guessed at.
-    if (language_ != 1033 && language_ != 2057)
+    const service::Language* language = service::FindLanguage(language_);
+    if (!language || language->listens == service::Listens::kNo)
         return QObject::tr("Listening is available in English only.");
     return listener_->UnavailableReason();
 }

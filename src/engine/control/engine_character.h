@@ -15,6 +15,7 @@
 #include "engine/voice/listen/listening_tip.h"
 #include "engine/voice/listen/voice_phrase.h"
 #include "service/character.h"
+#include "service/languages.h"
 
 namespace quenmor::engine {
 
@@ -23,8 +24,6 @@ class EngineCharacter final : public service::Character,
   public:
     using RaiseCommand = std::function<void(const QString& name)>;
 
-    // The GUID of the one text-to-speech mode the engine offers.
-    static constexpr const char* kTtsModeId = "{CA141FD0-AC7F-11D1-97A3-006008273007}";
     // An omitted MoveTo speed, and the longest glide taken; longer ones are cut to it.
     static constexpr int kDefaultMoveMs = 1000;
     static constexpr int kLongestMoveMs = 60000;
@@ -124,7 +123,7 @@ class EngineCharacter final : public service::Character,
     bool listening_ = false;
     QPointer<ListeningTip> tip_;  // a child of the character's window
     bool auto_popup_menu_ = true;
-    int32_t language_ = 1033;
+    int32_t language_ = service::kDefaultLanguage;
     QString tts_mode_;
 
     service::Event<const service::Request&> started_;
