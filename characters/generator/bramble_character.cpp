@@ -4,6 +4,7 @@
 #include "characters.h"
 #include "fox_painter.h"
 #include "generated_character.h"
+#include "service/languages.h"
 
 namespace quenmor::characters {
 
@@ -12,7 +13,7 @@ engine::CharacterData BuildBramble() {
     look.name = QStringLiteral("Bramble");
     look.description =
         QStringLiteral("A curious fox cub with a bushy tail, who bounces when pleased.");
-    look.default_language = 2057;
+    look.default_language = service::kEnglishGb;
     look.balloon.font_family = QStringLiteral("DejaVu Sans");
     look.balloon.font_size_pt = 10;
     look.balloon.text_color = QColor(0x3a, 0x1e, 0x12);

@@ -10,13 +10,14 @@
 #include "animation_spec.h"
 #include "character_builder.h"
 #include "engine/file/character_data.h"
+#include "service/languages.h"
 
 namespace quenmor::characters {
 
 struct CharacterLook {
     QString name;
     QString description;
-    int32_t default_language = 1033;
+    int32_t default_language = service::kDefaultLanguage;
     engine::BalloonStyle balloon;
     PoseRenderer draw;
     QRect mouth_rect;  // where the mouth sits in the speaking pose; the overlays are cut from here

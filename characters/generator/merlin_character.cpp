@@ -2,6 +2,7 @@
 // Merlin: the wizard's drawing in the shared animations, as they were first made for him.
 #include "characters.h"
 #include "generated_character.h"
+#include "service/languages.h"
 #include "wizard_painter.h"
 
 namespace quenmor::characters {
@@ -11,7 +12,7 @@ engine::CharacterData BuildMerlin() {
     look.name = QStringLiteral("Merlin");
     look.description =
         QStringLiteral("A friendly old wizard with a starry robe and a glowing staff.");
-    look.default_language = 1033;
+    look.default_language = service::kEnglishUs;
     look.draw = DrawWizard;
     look.mouth_rect = kMouthRect;
     return BuildCharacter(look);

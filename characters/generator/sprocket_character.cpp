@@ -4,6 +4,7 @@
 #include "characters.h"
 #include "generated_character.h"
 #include "robot_painter.h"
+#include "service/languages.h"
 
 namespace quenmor::characters {
 
@@ -12,7 +13,7 @@ engine::CharacterData BuildSprocket() {
     look.name = QStringLiteral("Sprocket");
     look.description =
         QStringLiteral("A small, earnest tin robot on one wheel, with a light on its antenna.");
-    look.default_language = 1033;
+    look.default_language = service::kEnglishUs;
     look.balloon.font_family = QStringLiteral("DejaVu Sans Mono");
     look.balloon.font_size_pt = 9;
     look.balloon.text_color = QColor(0x1c, 0x26, 0x30);

@@ -4,6 +4,7 @@
 
 #include "character_builder.h"
 #include "characters.h"
+#include "service/languages.h"
 
 namespace quenmor::characters {
 namespace {
@@ -41,7 +42,7 @@ engine::CharacterData TestGuyBase() {
     guy.name = QStringLiteral("TestGuy");
     guy.description = QStringLiteral("A plain round fellow for tests.");
     guy.frame_size = QSize(kSide, kSide);
-    guy.default_language = 1033;
+    guy.default_language = service::kEnglishUs;
     guy.picture_scales = kGeneratedScales;
     constexpr MouthShape shapes[engine::kMouthShapeCount] = {
         MouthShape::Closed,  MouthShape::Closed,  MouthShape::MidOpen,

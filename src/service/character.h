@@ -67,8 +67,8 @@ class Character {
     virtual bool AutoPopupMenu() const = 0;
     virtual void SetAutoPopupMenu(bool on) = 0;
 
-    // The speech language, a Windows language identifier (1033 English (US), 2057 English (GB),
-    // 1049 Russian, 1055 Turkish). The put fails for a language without a voice.
+    // The speech language, a Windows language identifier (the rows of service/languages.h). The
+    // put fails for a language without a voice.
     virtual int32_t LanguageID() const = 0;
     virtual void SetLanguageID(int32_t language) = 0;
     // The text-to-speech mode, a GUID in braces. The put fails for a mode the service lacks.

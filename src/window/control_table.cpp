@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "service/languages.h"
 #include "window/author.h"
 
 namespace quenmor::window {
@@ -15,8 +16,13 @@ constexpr Enabled kOn = Enabled::kYes;
 constexpr Checked kSelected = Checked::kYes;
 constexpr Checked kClear = Checked::kNo;
 
-constexpr std::array<std::string_view, 4> kLanguages{"English (GB)", "English (US)", "Russian (RU)",
-                                                     "Turkish (TR)"};
+// The language list's entries: the captions of the speech languages, in their table's order.
+constexpr auto kLanguages = [] {
+    std::array<std::string_view, service::kLanguages.size()> captions{};
+    for (std::size_t index = 0; index < captions.size(); ++index)
+        captions[index] = service::kLanguages[index].caption;
+    return captions;
+}();
 
 constexpr std::array kRows = std::to_array<ControlRow>({
     // The frames: a left column of four, a right column of three, two nested in fraCommands.

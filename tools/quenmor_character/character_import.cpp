@@ -13,6 +13,7 @@
 #include "engine/file/file_error.h"
 #include "gif_animation.h"
 #include "import_map.h"
+#include "service/languages.h"
 #include "sprite_sheet.h"
 
 namespace quenmor::tools {
@@ -117,7 +118,7 @@ engine::CharacterData BuildCharacter(const ImportedArt& art, const ImportMap& ma
     }
     character.description =
         map.description.value_or(QStringLiteral("Imported from %1.").arg(info.fileName()));
-    character.default_language = map.default_language.value_or(1033);
+    character.default_language = map.default_language.value_or(service::kDefaultLanguage);
 
     // The frame holds the largest canvas; a smaller one stands centred on the frame's bottom edge,
     // so that characters drawn at different sizes keep their feet on one line.

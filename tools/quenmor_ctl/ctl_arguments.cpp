@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <limits>
 
+#include "service/languages.h"
+
 namespace quenmor::ctl {
 namespace {
 
@@ -30,13 +32,6 @@ constexpr CommandInfo kCommands[] = {
     {"commands", Step::Kind::Commands, Takes::Nothing, "commands",
      "list these commands, one a line"},
 };
-
-struct LanguageName {
-    const char* name;
-    int32_t id;
-};
-constexpr LanguageName kLanguages[] = {
-    {"en-GB", 2057}, {"en-US", 1033}, {"ru", 1049}, {"tr", 1055}};
 
 const CommandInfo* FindCommand(const QString& word) {
     for (const CommandInfo& command : kCommands)
@@ -100,8 +95,9 @@ bool IsNumber(const QString& word) {
 }  // namespace
 
 std::optional<int32_t> LanguageFromName(const QString& name) {
-    for (const LanguageName& language : kLanguages)
-        if (name.compare(QLatin1String(language.name), Qt::CaseInsensitive) == 0)
+    for (const service::Language& language : service::kLanguages)
+        if (name.compare(QLatin1String(language.tag.data(), qsizetype(language.tag.size())),
+                         Qt::CaseInsensitive) == 0)
             return language.id;
     bool ok = false;
     const int32_t id = name.toInt(&ok);

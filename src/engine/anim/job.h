@@ -10,6 +10,7 @@
 
 #include "engine/anim/character_view.h"
 #include "engine/voice/utterance.h"
+#include "service/languages.h"
 
 namespace quenmor::engine {
 
@@ -28,7 +29,7 @@ struct SpeakJob {
     BalloonKind kind = BalloonKind::Speech;
     QString text;                    // the one alternative chosen at the call
     std::optional<Utterance> sound;  // a sound file read at the call, played instead of speech
-    int32_t language = 1033;         // the character's language when the call was taken
+    int32_t language = service::kDefaultLanguage;  // the character's language at the call
 };
 struct MoveJob {
     QPoint to;

@@ -51,22 +51,15 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
           *data_, *view_, clock,
           Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
       language_(data_->default_language),
-      tts_mode_(QString::fromLatin1(kTtsModeId)) {
+      tts_mode_(QString::fromLatin1(service::kTtsModeId)) {
     stage_->on_context_menu = [this](QPoint at) {
         if (auto_popup_menu_)
             ShowPopupMenu(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
     };
     ConnectEvents();
-    listener_ = parts.listener;
-    if (listener_ && stage_->window()) {
-        tip_ = new ListeningTip(stage_->window());
-        stage_->window()->on_middle_button = [this](CharacterWindow::Press press) {
-            if (press == CharacterWindow::Press::Down)
-                StartListening();
-            else
-                FinishListening();
-        };
-    }
+    listening_ = std::make_shared<CharacterListening>(
+        parts.listener, *stage_, commands_, [this] { return language_; }, raise_command_);
+    menu_ = std::make_unique<CharacterMenu>(stage_->menu(), commands_, listening_);
 }
 
 EngineCharacter::~EngineCharacter() {
@@ -113,13 +106,9 @@ void EngineCharacter::Unload() {
     if (!stage_)
         return;
     stage_->on_context_menu = nullptr;
-    if (stage_->window())
-        stage_->window()->on_middle_button = nullptr;
-    if (listening_ && listener_)
-        listener_->Cancel();
-    listening_ = false;
-    if (tip_)
-        tip_->hide();
+    listening_->Cancel();
+    menu_.reset();
+    listening_.reset();
     stage_->SetVisibility(Visibility::Hidden);
     performer_.reset();  // cancels the running and the waiting requests
     stage_->on_visibility_changed = nullptr;
@@ -324,17 +313,8 @@ bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
     if (stage_->visibility() == Visibility::Hidden)
         return false;
     const std::weak_ptr<EngineCharacter> weak = weak_from_this();
-    std::vector<EngineMenuEntry> engine_entries;
-    if (listener_) {
-        const QString reason = ListenUnavailableReason();
-        engine_entries.push_back(
-            EngineMenuEntry{QObject::tr("&Listen"), reason.isEmpty(), reason, [weak] {
-                                if (const auto self = weak.lock())
-                                    self->StartListening();
-                            }});
-    }
-    return stage_->menu().Open(
-        QPoint(x, y), commands_.MenuEntries(),
+    return menu_->Open(
+        QPoint(x, y),
         [weak](const QString& name) {
             if (const auto self = weak.lock(); self && self->stage_ && self->raise_command_)
                 self->raise_command_(name);
@@ -342,8 +322,7 @@ bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
         [weak] {
             if (const auto self = weak.lock(); self && self->stage_)
                 self->Hide(std::nullopt);
-        },
-        engine_entries);
+        });
 }
 
 bool EngineCharacter::AutoPopupMenu() const {
@@ -376,10 +355,10 @@ QString EngineCharacter::TTSModeID() const {
 
 void EngineCharacter::SetTTSModeID(const QString& mode) {
     CheckLoaded();
-    if (mode.trimmed().compare(QString::fromLatin1(kTtsModeId), Qt::CaseInsensitive) != 0)
+    if (mode.trimmed().compare(QString::fromLatin1(service::kTtsModeId), Qt::CaseInsensitive) != 0)
         throw ServiceError(
             QStringLiteral("the text-to-speech mode '%1' is not available").arg(mode));
-    tts_mode_ = QString::fromLatin1(kTtsModeId);
+    tts_mode_ = QString::fromLatin1(service::kTtsModeId);
 }
 
 QStringList EngineCharacter::AnimationNames() const {
@@ -393,69 +372,6 @@ QStringList EngineCharacter::AnimationNames() const {
 service::Commands& EngineCharacter::Commands() {
     CheckLoaded();
     return commands_;
-}
-
-std::vector<VoicePhrase> EngineCharacter::ListenPhrases() const {
-    std::vector<VoicePhrase> phrases;
-    for (const CommandEntry& entry : commands_.entries())
-        if (entry.enabled && !entry.voice.trimmed().isEmpty())
-            phrases.push_back(VoicePhrase{entry.name, entry.voice});
-    return phrases;
-}
-
-QString EngineCharacter::ListenUnavailableReason() const {
-    if (!listener_)
-        return QObject::tr("This character cannot listen.");
-    // Debian's recogniser has an English model only; other languages are not guessed at.
-    if (language_ != 1033 && language_ != 2057)
-        return QObject::tr("Listening is available in English only.");
-    return listener_->UnavailableReason();
-}
-
-void EngineCharacter::StartListening() {
-    if (!stage_ || !listener_ || !tip_)
-        return;
-    const QRect character(stage_->place(), stage_->size());
-    if (const QString reason = ListenUnavailableReason(); !reason.isEmpty()) {
-        tip_->ShowResult(character, reason);
-        return;
-    }
-    tip_->ShowListening(character);
-    listening_ = true;
-    const std::weak_ptr<EngineCharacter> weak = weak_from_this();
-    listener_->Listen(ListenPhrases(), tip_, [weak](Hearing hearing) {
-        if (const auto self = weak.lock(); self && self->stage_)
-            self->ShowHearing(hearing);
-    });
-}
-
-void EngineCharacter::FinishListening() {
-    if (listening_ && listener_)
-        listener_->Finish();
-}
-
-void EngineCharacter::ShowHearing(const Hearing& hearing) {
-    listening_ = false;
-    const QRect character(stage_->place(), stage_->size());
-    QString text;
-    switch (hearing.outcome) {
-        case Hearing::Outcome::Heard:
-            text = QStringLiteral("\u201c%1\u201d").arg(hearing.phrase);
-            break;
-        case Hearing::Outcome::NotUnderstood:
-            text = QObject::tr("Didn't understand");
-            break;
-        case Hearing::Outcome::Silence:
-            text = QObject::tr("Didn't hear anything");
-            break;
-        case Hearing::Outcome::Unavailable:
-            text = hearing.reason;
-            break;
-    }
-    if (tip_)
-        tip_->ShowResult(character, text);
-    if (hearing.outcome == Hearing::Outcome::Heard && raise_command_)
-        raise_command_(hearing.name);
 }
 
 }  // namespace quenmor::engine

@@ -2,19 +2,19 @@
 // One loaded character of the engine: its queue, its stage, its properties and commands.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "engine/anim/performer.h"
+#include "engine/control/character_listening.h"
+#include "engine/control/character_menu.h"
 #include "engine/control/engine_commands.h"
 #include "engine/control/engine_parts.h"
 #include "engine/control/late_pictures.h"
 #include "engine/stage/character_stage.h"
-#include "engine/voice/listen/listening_tip.h"
-#include "engine/voice/listen/voice_phrase.h"
 #include "service/character.h"
+#include "service/languages.h"
 
 namespace quenmor::engine {
 
@@ -23,8 +23,6 @@ class EngineCharacter final : public service::Character,
   public:
     using RaiseCommand = std::function<void(const QString& name)>;
 
-    // The GUID of the one text-to-speech mode the engine offers.
-    static constexpr const char* kTtsModeId = "{CA141FD0-AC7F-11D1-97A3-006008273007}";
     // An omitted MoveTo speed, and the longest glide taken; longer ones are cut to it.
     static constexpr int kDefaultMoveMs = 1000;
     static constexpr int kLongestMoveMs = 60000;
@@ -77,20 +75,12 @@ class EngineCharacter final : public service::Character,
     service::Event<QPoint>& Moved() override { return moved_; }
     service::Event<bool>& VisibleChanged() override { return visible_changed_; }
 
-    // For the program and its tests: the character's stage and queue (null once unloaded).
+    // For the program and its tests: the character's stage, queue and listening for its voice
+    // commands (null once unloaded).
     CharacterStage* stage() const { return stage_.get(); }
     Performer* performer() const { return performer_.get(); }
+    CharacterListening* listening() const { return listening_.get(); }
     const EngineCommands& commands() const { return commands_; }
-
-    // Listening for the voice phrases of the enabled commands: from the menu's "Listen" entry or
-    // while the middle button is held on the character. A phrase heard raises Command with its
-    // command's name. Only English is understood.
-    void StartListening();
-    void FinishListening();
-    std::vector<VoicePhrase> ListenPhrases() const;
-    // Why "Listen" is disabled in the menu; empty when it is enabled.
-    QString ListenUnavailableReason() const;
-    ListeningTip* listening_tip() const { return tip_; }
 
   private:
     void CheckLoaded() const;
@@ -99,7 +89,6 @@ class EngineCharacter final : public service::Character,
     service::RequestHandle Enqueue(Job job);
     QString ChooseAlternative(const QString& text) const;
     int16_t CheckedSide(int16_t size, const char* what) const;
-    void ShowHearing(const Hearing& hearing);
     void ConnectEvents();
     // Raises an event from the event loop; the character stays alive until it has been raised.
     void Post(std::function<void(EngineCharacter& self)> raise);
@@ -118,13 +107,13 @@ class EngineCharacter final : public service::Character,
     std::unique_ptr<LatePictures> late_pictures_;
     std::unique_ptr<PicturesFirstView> view_;
     std::unique_ptr<Performer> performer_;
+    // Both use the stage, and go before it at the unload.
+    std::shared_ptr<CharacterListening> listening_;
+    std::unique_ptr<CharacterMenu> menu_;
     // The fault of a picture found after the load; every later request fails with it.
     QString broken_;
-    SpeechInput* listener_ = nullptr;
-    bool listening_ = false;
-    QPointer<ListeningTip> tip_;  // a child of the character's window
     bool auto_popup_menu_ = true;
-    int32_t language_ = 1033;
+    int32_t language_ = service::kDefaultLanguage;
     QString tts_mode_;
 
     service::Event<const service::Request&> started_;

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "service/languages.h"
+
 namespace quenmor::engine {
 
 // One picture of an animation: `image` is drawn at `offset` inside a frame of the character's frame
@@ -95,7 +97,7 @@ struct CharacterData {
     QString name;
     QString description;
     QSize frame_size;  // OriginalWidth x OriginalHeight
-    int32_t default_language = 1033;
+    int32_t default_language = service::kDefaultLanguage;
     BalloonStyle balloon;
     std::vector<Frame> frames;
     std::vector<Animation> animations;  // in the file's order

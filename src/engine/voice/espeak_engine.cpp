@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/voice/espeak_languages.h"
 #include "engine/voice/mouth_timeline.h"
 #include "engine/voice/phoneme_mouths.h"
 #include "engine/voice/text_words.h"
+#include "service/languages.h"
 
 namespace quenmor::engine {
 
@@ -136,13 +136,13 @@ void EspeakEngine::Shutdown() {
 }
 
 bool EspeakEngine::HasLanguage(int32_t language_id) {
-    const auto name = EspeakLanguageFor(language_id);
-    if (!name) {
+    const service::Language* language = service::FindLanguage(language_id);
+    if (!language) {
         return false;
     }
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return started_; });
-    return languages_.count(std::string(*name)) > 0;
+    return languages_.count(std::string(language->espeak)) > 0;
 }
 
 EspeakEngine::Request::Request(const QString& text, int32_t language_id)
@@ -274,12 +274,12 @@ bool EspeakEngine::SelectVoice(int32_t language_id) {
     if (language_id == current_language_) {
         return true;
     }
-    const auto name = EspeakLanguageFor(language_id);
-    if (!name || languages_.count(std::string(*name)) == 0) {
+    const service::Language* row = service::FindLanguage(language_id);
+    if (!row || languages_.count(std::string(row->espeak)) == 0) {
         return false;
     }
     // By properties: selecting by name fails for "en-gb" in espeak-ng 1.51.
-    const std::string language(*name);
+    const std::string language(row->espeak);
     espeak_VOICE wanted{};
     wanted.languages = language.c_str();
     if (espeak_SetVoiceByProperties(&wanted) != EE_OK) {

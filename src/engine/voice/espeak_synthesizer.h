@@ -6,11 +6,11 @@
 
 namespace quenmor::engine {
 
-// Speaks in English (United Kingdom, 2057), English (United States, 1033), Russian (1049) and
-// Turkish (1055) when espeak-ng's data has voices for them. All instances share the one worker
-// thread that drives the library, so requests from anywhere are spoken strictly in the order they
-// were made; the caller never waits for synthesis. Results arrive as 22050 Hz mono 16-bit samples
-// with a word mark per spoken word and mouth marks from the phonemes.
+// Speaks the languages of service/languages.h whose espeak-ng voices are installed, each through
+// the espeak-ng language its row names. All instances share the one worker thread that drives the
+// library, so requests from anywhere are spoken strictly in the order they were made; the caller
+// never waits for synthesis. Results arrive as 22050 Hz mono 16-bit samples with a word mark per
+// spoken word and mouth marks from the phonemes.
 class EspeakSynthesizer : public Synthesizer {
   public:
     // When the library starts on its thread: now, or a moment after the event loop has begun (so

@@ -19,7 +19,7 @@ class Synthesizer {
 
     // Why this voice cannot speak at all, fit to show a user; empty when it can (the default).
     virtual QString UnavailableReason() const { return QString(); }
-    // Whether a voice exists for the Windows language identifier (1033, 2057, 1049, 1055, ...).
+    // Whether a voice exists for the Windows language identifier (see service/languages.h).
     virtual bool HasLanguage(int32_t language) const = 0;
     // Synthesises `text` in `language` without blocking the caller; `done` runs later on the
     // thread of `context` with the samples and the word and mouth timeline. Never called if

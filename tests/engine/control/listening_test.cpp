@@ -75,7 +75,7 @@ class ListeningTest : public ::testing::Test {
                 return action;
         return nullptr;
     }
-    QString TipText() const { return character_->listening_tip()->text(); }
+    QString TipText() const { return character_->listening()->tip()->text(); }
 
     ManualClock clock_;
     FakeSpeechInput input_;
@@ -94,16 +94,16 @@ TEST_F(ListeningTest, ListensForTheVoiceTextsOfTheEnabledCommands) {
     commands.Add("Greet", "&Hello there", "Say &hello", std::nullopt, std::nullopt);
     const std::vector<VoicePhrase> expected = {
         {"TimeCommand", "What is Time"}, {"Secret", "Open sesame"}, {"Greet", "Say &hello"}};
-    EXPECT_EQ(character_->ListenPhrases(), expected);
+    EXPECT_EQ(character_->listening()->Phrases(), expected);
     // The grammar takes the voice texts, not the captions, and drops their access key marks.
-    EXPECT_EQ(PhraseGrammar(character_->ListenPhrases(), nullptr).SpokenPhrases(),
+    EXPECT_EQ(PhraseGrammar(character_->listening()->Phrases(), nullptr).SpokenPhrases(),
               (QStringList{"what is time", "open sesame", "say hello"}));
 
     commands.Remove("TimeCommand");
     commands.Remove("Secret");
     commands.Remove("Off");
     commands.Add("Off", "O&ff", "Turn it off", true, true);  // enabled again on adding anew
-    character_->StartListening();
+    character_->listening()->Start();
     ASSERT_TRUE(input_.listened_for);
     EXPECT_EQ(*input_.listened_for,
               (std::vector<VoicePhrase>{{"Greet", "Say &hello"}, {"Off", "Turn it off"}}));
@@ -126,7 +126,7 @@ TEST_F(ListeningTest, AHeardPhraseRaisesItsCommandAndTheTipSaysWhatWasHeard) {
         commands_raised_.clear();
         ListenEntry()->trigger();
         EXPECT_EQ(TipText(), QStringLiteral("Listening\u2026"));
-        EXPECT_TRUE(character_->listening_tip()->isVisible());
+        EXPECT_TRUE(character_->listening()->tip()->isVisible());
         Hearing hearing;
         hearing.outcome = heard.outcome;
         if (heard.outcome == Hearing::Outcome::Heard) {
@@ -194,7 +194,7 @@ TEST_F(ListeningTest, TheMiddleButtonListensWhileHeld) {
 
 TEST_F(ListeningTest, UnloadingStopsListeningAndALateHearingRaisesNothing) {
     character_->Commands().Add("TimeCommand", "What's &Time?", "What is Time", true, true);
-    character_->StartListening();
+    character_->listening()->Start();
     ASSERT_TRUE(input_.listening());
     control_->Unload("Merlin");
     EXPECT_TRUE(input_.cancelled);
@@ -212,8 +212,8 @@ class NoListenerTest : public ListeningTest {
 
 TEST_F(NoListenerTest, WithoutSpeechInputThereIsNoListenEntry) {
     EXPECT_EQ(ListenEntry(), nullptr);
-    EXPECT_FALSE(character_->ListenUnavailableReason().isEmpty());
-    character_->StartListening();  // does nothing, safely
+    EXPECT_FALSE(character_->listening()->UnavailableReason().isEmpty());
+    character_->listening()->Start();  // does nothing, safely
 }
 
 }  // namespace

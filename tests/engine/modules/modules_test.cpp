@@ -122,7 +122,7 @@ TEST(ModulesMissingTest, SpeechSoundAndListeningFailClearly) {
               "speech is not available: " + missing);
     EXPECT_EQ(ErrorOf([&] { character->Speak(" ", QStringLiteral("hello.wav")); }),
               "sound files cannot be played: " + missing);
-    EXPECT_EQ(character->ListenUnavailableReason(),
+    EXPECT_EQ(character->listening()->UnavailableReason(),
               QStringLiteral("Listening is not available: the module quenmor-listen.so is not "
                              "installed (looked in %1)")
                   .arg(empty.path()));

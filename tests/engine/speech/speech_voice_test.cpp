@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine with the real espeak-ng voice: the four languages and Cyrillic words in the balloon.
 #include "engine/voice/espeak_synthesizer.h"
+#include "service/languages.h"
 #include "speech_fixture.h"
 
 namespace quenmor::engine {
@@ -26,7 +27,7 @@ class SpeechLanguagesTest : public SpeechVoiceTest,
 
 TEST_P(SpeechLanguagesTest, IsTakenAndTheNextSpeechIsHeardInIt) {
     merlin_->SetLanguageID(GetParam().language);
-    merlin_->SetTTSModeID(QString::fromLatin1(EngineCharacter::kTtsModeId));
+    merlin_->SetTTSModeID(QString::fromLatin1(service::kTtsModeId));
     EXPECT_EQ(merlin_->LanguageID(), GetParam().language);
     merlin_->Speak(GetParam().text, std::nullopt);
     ASSERT_TRUE(WaitUntil([this] { return !player_.started.empty(); }));
@@ -56,7 +57,7 @@ TEST_F(SpeechVoiceTest, LanguagesAndModesWithoutAVoiceAreRefusedAndChangeNothing
     for (const Case& refused : cases)
         EXPECT_EQ(ErrorOf(refused.put), refused.message);
     EXPECT_EQ(merlin_->LanguageID(), 1049);
-    EXPECT_EQ(merlin_->TTSModeID(), EngineCharacter::kTtsModeId);
+    EXPECT_EQ(merlin_->TTSModeID(), service::kTtsModeId);
 }
 
 TEST_F(SpeechVoiceTest, CyrillicWordsComeOutWholeAsTheyAreHeard) {
