@@ -4,12 +4,12 @@
 # a message; against the build's service on a private bus, say is heard before it exits, a failed
 # request is 1 with the service's message, run keeps one character for several lines, and --keep
 # stays until interrupted, then takes the character away.
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_CTL:?path of build/quenmor-ctl}"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
 RATE=22050
 RECORDER=""
-source "$(dirname "$0")/../e2e/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 source "$(dirname "$0")/../support/private_bus.sh"
 trap 'stop_recording; stop_private_bus; e2e_cleanup' EXIT
 

@@ -3,7 +3,7 @@
 # The automation guide's Python examples run as they are against the build's service on a private
 # bus: say_when_done.py speaks after the command and keeps its status; answer_menu_command.py
 # answers the command it put in Merlin's pop-up menu, and takes him away on Ctrl+C.
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
 # Debian's own Python, whose bindings python3-gi installs (another python3 may come first on PATH).
 PYTHON=/usr/bin/python3
@@ -11,7 +11,7 @@ examples=$(cd "$(dirname "$0")/../../docs/examples" && pwd)
 RATE=22050
 RECORDER=""
 ANSWERER=""
-source "$(dirname "$0")/../e2e/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 source "$(dirname "$0")/../support/private_bus.sh"
 trap '[ -n "$ANSWERER" ] && kill "$ANSWERER" 2>/dev/null; stop_recording; stop_private_bus; e2e_cleanup' EXIT
 start_private_bus "$QUENMOR_SERVICE" "$E2E_WORK/bus" || fail "no private bus"

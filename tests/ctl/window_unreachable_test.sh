@@ -4,7 +4,7 @@
 # says why (as a missing character file would), the window opens when it is closed, and with no
 # bus at all the program says so on standard error too; it never waits for an answer that cannot
 # come.
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 source "$(dirname "$0")/../support/private_bus.sh"
 trap 'stop_private_bus; e2e_cleanup' EXIT
 

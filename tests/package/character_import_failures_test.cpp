@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "character_import.h"
-#include "import_fixtures.h"
 #include "service/service_error.h"
+#include "support/import_fixtures.h"
 
 namespace quenmor::tools {
 namespace {

@@ -10,7 +10,7 @@
 #include "character_import.h"
 #include "character_report.h"
 #include "engine/file/character_file.h"
-#include "import_fixtures.h"
+#include "support/import_fixtures.h"
 
 namespace quenmor::tools {
 namespace {

@@ -4,7 +4,7 @@
 # dpkg -x; its desktop entry and metainfo pass their validators, and the program started from that
 # root in an empty folder finds its own Merlin and shows him.
 export QUENMOR=pending  # set below, once the package is unpacked
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_BUILD_DIR:?the build folder whose CPackConfig.cmake makes the package}"
 
 packages="$E2E_WORK/packages" root="$E2E_WORK/root"

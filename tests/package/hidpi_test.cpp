@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <memory>
 
-#include "../support/qt_application.h"
 #include "engine/stage/balloon_window.h"
 #include "engine/stage/character_window.h"
+#include "support/qt_application.h"
 #include "window/frm_main.h"
 
 namespace quenmor {

@@ -8,7 +8,7 @@
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
-#include "import_fixtures.h"
+#include "support/import_fixtures.h"
 #include "support/qt_application.h"
 
 namespace quenmor::engine {

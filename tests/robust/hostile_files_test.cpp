@@ -10,10 +10,10 @@
 #include <functional>
 #include <iostream>
 
-#include "character_fixture.h"
 #include "engine/file/character_file.h"
-#include "raw_zip.h"
 #include "service/service_error.h"
+#include "support/character_fixture.h"
+#include "support/raw_zip.h"
 
 namespace quenmor::robust {
 namespace {

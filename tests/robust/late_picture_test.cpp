@@ -8,12 +8,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "../support/qt_application.h"
-#include "character_fixture.h"
 #include "engine/control/engine_control.h"
 #include "engine/file/character_file.h"
 #include "engine/file/character_writer.h"
 #include "service/service_error.h"
+#include "support/character_fixture.h"
+#include "support/qt_application.h"
 
 namespace quenmor::robust {
 namespace {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # With no sound server to reach the program still speaks, silently: Speak shows Merlin's balloon
 # and no error box appears.
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 export PULSE_SERVER="unix:$E2E_WORK/no-sound-server-here"
 unset QUENMOR_TEST_SINK

@@ -12,7 +12,7 @@
 
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
-#include "test_character.h"
+#include "support/test_character.h"
 
 namespace quenmor::robust {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/file/zip_archive.h"
-#include "raw_zip.h"
 #include "service/service_error.h"
+#include "support/raw_zip.h"
 
 namespace quenmor::robust {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/voice/espeak_synthesizer.h"
 #include "engine/voice/qt_audio_player.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 namespace quenmor::engine {
 namespace {

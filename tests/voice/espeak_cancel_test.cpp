@@ -10,7 +10,7 @@
 
 #include "engine/voice/espeak_engine.h"
 #include "engine/voice/espeak_synthesizer.h"
-#include "wait_until.h"
+#include "support/wait_until.h"
 
 namespace quenmor::engine {
 namespace {

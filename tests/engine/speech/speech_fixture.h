@@ -14,13 +14,13 @@
 #include <optional>
 #include <vector>
 
-#include "../control/test_character.h"
 #include "engine/anim/manual_clock.h"
 #include "engine/anim/performer.h"
 #include "engine/control/engine_control.h"
 #include "engine/voice/text_words.h"
 #include "service/service_error.h"
 #include "support/service_error_of.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine::testing {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "../wait_until.h"
 #include "engine/voice/listen/microphone_listener.h"
 #include "engine/voice/listen/sphinx_decoder.h"
+#include "support/wait_until.h"
 
 namespace quenmor::engine {
 namespace {

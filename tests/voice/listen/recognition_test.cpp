@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "../wait_until.h"
 #include "engine/voice/espeak_synthesizer.h"
 #include "engine/voice/listen/resample.h"
 #include "engine/voice/listen/sphinx_decoder.h"
+#include "support/wait_until.h"
 
 namespace quenmor::engine {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes zip archives field by field, after the zip format's local header, central directory
 // and end record layouts.
-#include "raw_zip.h"
+#include "support/raw_zip.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the import tests' sheets, GIFs and pictures.
-#include "import_fixtures.h"
+#include "support/import_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recording fake of the character control.
-#include "fake/recording_control.h"
+#include "support/recording_control.h"
 
 #include "service/service_error.h"
 #include "service/user_input.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the small test character and edits its packed entries.
-#include "character_fixture.h"
+#include "support/character_fixture.h"
 
 #include <QJsonDocument>
 #include <stdexcept>
