@@ -4,13 +4,13 @@
 # a message; against the build's service on a private bus, say is heard before it exits, a failed
 # request is 1 with the service's message, run keeps one character for several lines, and --keep
 # stays until interrupted, then takes the character away.
-source "$(dirname "$0")/../support/e2e_lib.sh"
+source "$(dirname "$0")/../../support/e2e_lib.sh"
 : "${QUENMOR_CTL:?path of build/quenmor-ctl}"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
 RATE=22050
 RECORDER=""
-source "$(dirname "$0")/../support/e2e_sound.sh"
-source "$(dirname "$0")/../support/private_bus.sh"
+source "$(dirname "$0")/../../support/e2e_sound.sh"
+source "$(dirname "$0")/../../support/private_bus.sh"
 trap 'stop_recording; stop_private_bus; e2e_cleanup' EXIT
 
 # ctl <expected status> <stderr part or ""> <arguments...>: runs quenmor-ctl from an empty folder.
@@ -89,7 +89,7 @@ completes() {
     fail "completing '$*' offers no '$expected' (${COMPREPLY[*]})"
 }
 PATH="$(dirname "$QUENMOR_CTL"):$PATH"
-source "$(dirname "$0")/../../packaging/quenmor-ctl.bash-completion"
+source "$(dirname "$0")/../../../packaging/quenmor-ctl.bash-completion"
 complete -p quenmor-ctl >/dev/null || fail "the completion file does not complete quenmor-ctl"
 completes say quenmor-ctl s
 completes run quenmor-ctl --keep r
