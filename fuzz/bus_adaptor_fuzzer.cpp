@@ -14,8 +14,8 @@
 #include "bus/client_characters.h"
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
-#include "engine/control/test_character.h"
 #include "service/service_error.h"
+#include "support/test_character.h"
 
 namespace {
 

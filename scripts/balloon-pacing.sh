@@ -13,8 +13,8 @@ if [ -z "${QUENMOR_PACING_INNER:-}" ]; then
 fi
 count=${1:-30}
 export QUENMOR=$(realpath "${2:-$here/build/quenmor}")
-source "$here/tests/e2e/e2e_lib.sh"
-source "$here/tests/e2e/e2e_sound.sh"
+source "$here/tests/support/e2e_lib.sh"
+source "$here/tests/support/e2e_sound.sh"
 
 start_and_find_windows
 # (xdotool's mousemove --sync waits long for a pointer already where it is sent: move off first.)

@@ -13,8 +13,8 @@
 #include <QStringList>
 
 #include "actions/context.h"
-#include "fake/recording_control.h"
 #include "support/qt_application.h"
+#include "support/recording_control.h"
 #include "window/frm_main.h"
 
 namespace quenmor::testing {

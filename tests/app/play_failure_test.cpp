@@ -13,9 +13,9 @@
 #include "app/message_box_reporter.h"
 #include "app/wiring.h"
 #include "engine/control/engine_control.h"
-#include "engine/control/test_character.h"
 #include "engine/stage/balloon_window.h"
 #include "engine/voice/sound_file.h"
+#include "support/test_character.h"
 #include "window/frm_main.h"
 #include "window/message_box.h"
 

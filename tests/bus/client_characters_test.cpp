@@ -7,7 +7,7 @@
 
 #include "bus/bus_error.h"
 #include "bus/client_characters.h"
-#include "fake/recording_control.h"
+#include "support/recording_control.h"
 
 namespace quenmor::bus {
 namespace {

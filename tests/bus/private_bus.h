@@ -14,7 +14,7 @@
 #include <csignal>
 #include <functional>
 
-#include "voice/wait_until.h"
+#include "support/wait_until.h"
 
 namespace quenmor::testing {
 

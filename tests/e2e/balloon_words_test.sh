@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The balloon shows a speech's text as given: recorded as they appear, its words grow word by
 # word and end on the sentence's last character, its full stop or exclamation mark included.
-source "$(dirname "$0")/e2e_lib.sh"
-source "$(dirname "$0")/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"

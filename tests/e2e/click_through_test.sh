@@ -3,7 +3,7 @@
 # Only the character's visible pixels take the mouse: with his see-through corner over the main
 # window's Hide Agent button, a click there presses the button (and he goes), with or without a
 # compositing manager.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"

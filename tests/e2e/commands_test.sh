@@ -3,7 +3,7 @@
 # The character's replies are heard: "About..." from its pop-up menu says three lines, each in a
 # balloon of its own, the first showing the program's name; an added "What's Time?" says one.
 # The credit labels are pictured for the eye.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 : "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"
 SHOTS=${E2E_SHOTS:-$E2E_WORK}
@@ -11,7 +11,7 @@ RATE=22050
 RECORDER=""
 WATCHER=""
 
-source "$(dirname "$0")/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 
 # The balloon is one window for all of a character's speeches, shown and hidden for each:
 # watching it for unmaps counts the balloons that have come and gone.

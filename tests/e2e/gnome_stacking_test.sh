@@ -5,7 +5,7 @@
 # mutter would raise above its program's always-on-top windows, and it still asks for a fixed size
 # and a close button only.
 E2E_DESKTOP=mutter
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A character imported from a sprite sheet loads in the window by its file and name, shows, plays
 # the animation chosen in the list, and speaks with its talking animation (it has no mouths).
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 : "${QUENMOR_CHARACTER:?path of build/quenmor-character}"
 SHOTS=${E2E_SHOTS:-$E2E_WORK}

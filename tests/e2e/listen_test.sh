@@ -4,7 +4,7 @@
 # first after "Listen" from its pop-up menu, then while the middle button is held on it; each time
 # the time reply is heard on the test sink. Prints the time from the end of the words (and from the
 # button's release) to the reply's balloon and to its first sound.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 : "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"
 SAY_RAW=${SAY_RAW:-$(dirname "$QUENMOR")/tools/say_raw/say_raw}
@@ -30,7 +30,7 @@ listen_cleanup() {
 }
 trap listen_cleanup EXIT
 
-source "$(dirname "$0")/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 now() { echo "$EPOCHREALTIME"; }
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 

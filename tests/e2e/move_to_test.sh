@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The default character stands on the desktop in its own window, and "Move to" brings it to the
 # point in the fields (100, 100 by default).
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 start_and_find_windows
 read -r _ _ w h < <(window_geometry "$merlin")

@@ -3,7 +3,7 @@
 # Bramble the fox cub and Sprocket the robot, installed beside Merlin: each loads from the window
 # by its file name alone, shows, speaks with its mouth changing as it speaks, and plays every
 # animation in the window's list.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 SHOTS=${E2E_SHOTS:-$E2E_WORK}
 
 start_and_find_windows

@@ -3,7 +3,7 @@
 # Placement from the window's buttons, checked on the character's own window with X tools: Move
 # to, Set Cordinats, Resize Agent, Original Size; then a drag of the character with the mouse,
 # after which Get Cordinats writes the new position into the fields.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"

@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The character is heard: Speak in each of the four languages and Play of a WAV file are recorded
 # from the test sound server's sink, and the balloon fills while the words are said.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 : "${QUENMOR_TEST_SINK:?a test sound sink; run under scripts/with-desktop.sh}"
 SHOTS=${E2E_SHOTS:-$E2E_WORK}
 RATE=22050
 RECORDER=""
 
-source "$(dirname "$0")/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 now() { date +%s.%N; }
 
 # The program's working folder holds the sample that "Play wav/lwv" plays (txtPlay: sample.wav).

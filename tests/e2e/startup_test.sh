@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program starts from an empty folder and shows its window at the right size, its frame (title
 # bar included) centred on the desktop.
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
 
 start_program
 wait_for 60 window_id Quenmor || fail "the main window never appeared"

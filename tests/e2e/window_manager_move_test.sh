@@ -3,8 +3,8 @@
 # The character's position is where the window really is, whoever moved it: after the window
 # manager moves his window, Get Cordinats shows the new place and the next balloon stands on him,
 # its tail on his head.
-source "$(dirname "$0")/e2e_lib.sh"
-source "$(dirname "$0")/e2e_sound.sh"
+source "$(dirname "$0")/../support/e2e_lib.sh"
+source "$(dirname "$0")/../support/e2e_sound.sh"
 
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"

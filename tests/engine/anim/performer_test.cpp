@@ -4,9 +4,9 @@
 
 #include <QTimer>
 
-#include "../control/test_character.h"
 #include "engine/anim/manual_clock.h"
 #include "engine/anim/performer.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

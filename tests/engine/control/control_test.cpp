@@ -9,7 +9,7 @@
 #include "engine/control/engine_control.h"
 #include "service/service_error.h"
 #include "support/service_error_of.h"
-#include "test_character.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
-#include "test_character.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

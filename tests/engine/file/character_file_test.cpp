@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "character_fixture.h"
 #include "engine/file/character_file.h"
 #include "service/service_error.h"
+#include "support/character_fixture.h"
 
 namespace quenmor::engine::testing {
 namespace {

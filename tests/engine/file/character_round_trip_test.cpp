@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-#include "character_fixture.h"
 #include "engine/file/character_file.h"
+#include "support/character_fixture.h"
 
 namespace quenmor::engine::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "character_fixture.h"
 #include "engine/file/character_file.h"
 #include "engine/file/picture_decoding.h"
 #include "service/service_error.h"
+#include "support/character_fixture.h"
 
 namespace quenmor::engine::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/modules/lazy_voice.h"
 #include "service/service_error.h"
 #include "support/service_error_of.h"
-#include "test_character.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "../control/test_character.h"
 #include "engine/stage/character_window.h"
 #include "engine/stage/frame_pictures.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

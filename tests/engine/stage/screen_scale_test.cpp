@@ -9,10 +9,10 @@
 #include <cmath>
 #include <memory>
 
-#include "../control/test_character.h"
 #include "engine/file/character_file.h"
 #include "engine/stage/character_window.h"
 #include "engine/stage/frame_pictures.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

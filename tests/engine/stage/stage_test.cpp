@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "../control/test_character.h"
 #include "engine/stage/character_stage.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {

@@ -16,12 +16,12 @@
 #include <sstream>
 #include <vector>
 
-#include "../control/test_character.h"
 #include "engine/file/character_file.h"
 #include "engine/stage/character_stage.h"
 #include "engine/stage/frame_pictures.h"
 #include "engine/stage/x11.h"
 #include "engine/stage/x_window_painter.h"
+#include "support/test_character.h"
 
 namespace quenmor::engine {
 namespace {
