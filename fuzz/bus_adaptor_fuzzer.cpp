@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "bus/bus_error.h"
+#include "bus/character_calls.h"
 #include "bus/client_characters.h"
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
@@ -88,48 +90,51 @@ void CallCharacter(bus::BusCharacter& character, Input& input) {
                                              "Width",      "Height",        "Visible",
                                              "TTSModeID",  "AutoPopupMenu", "AnimationNames",
                                              "LanguageID", "OriginalWidth", "Nope"};
+    // The calls of the character's object on the bus, made on this character straight.
+    const bus::CharacterCalls calls(
+        [&character](const std::function<void(bus::BusCharacter&)>& run) { run(character); });
     switch (input.Byte() % 14) {
         case 0:
-            character.Show(input.Byte() & 1);
+            calls.Show(input.Byte() & 1);
             break;
         case 1:
-            character.Hide(input.Byte() & 1);
+            calls.Hide(input.Byte() & 1);
             break;
         case 2:
-            character.Speak(input.Text(), input.Byte() & 1 ? QString() : input.Text());
+            calls.Speak(input.Text(), input.Byte() & 1 ? QString() : input.Text());
             break;
         case 3:
-            character.Think(input.Text());
+            calls.Think(input.Text());
             break;
         case 4:
-            character.Play(input.Byte() & 1 ? QStringLiteral("Wave") : input.Text());
+            calls.Play(input.Byte() & 1 ? QStringLiteral("Wave") : input.Text());
             break;
         case 5:
-            character.MoveTo(input.Int16(), input.Int16(), input.Int16());
+            calls.MoveTo(input.Int16(), input.Int16(), input.Int16());
             break;
         case 6:
-            character.Stop();
+            calls.Stop();
             break;
         case 7:
-            character.ShowPopupMenu(input.Int16(), input.Int16());
+            calls.ShowPopupMenu(input.Int16(), input.Int16());
             break;
         case 8:
-            character.AddCommand(input.Name(), input.Text(), input.Text(), input.Byte() & 1,
-                                 input.Byte() & 2);
+            calls.AddCommand(input.Name(), input.Text(), input.Text(), input.Byte() & 1,
+                             input.Byte() & 2);
             break;
         case 9:
-            character.RemoveCommand(input.Name());
+            calls.RemoveCommand(input.Name());
             break;
         case 10:
         case 11:
-            character.SetProperty(input.Byte() & 1 ? QString() : input.Text(),
-                                  QLatin1String(properties[input.Byte() % 12]), AnyValue(input));
+            calls.Set(input.Byte() & 1 ? QString() : input.Text(),
+                      QLatin1String(properties[input.Byte() % 12]), QDBusVariant(AnyValue(input)));
             break;
         case 12:
-            character.Property(QString(), QLatin1String(properties[input.Byte() % 12]));
+            calls.Get(QString(), QLatin1String(properties[input.Byte() % 12]));
             break;
         default:
-            character.Properties(input.Byte() & 1 ? QString() : input.Text());
+            calls.GetAll(input.Byte() & 1 ? QString() : input.Text());
             break;
     }
 }

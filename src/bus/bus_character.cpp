@@ -16,22 +16,6 @@ namespace quenmor::bus {
 namespace {
 
 using service::Character;
-using service::ServiceError;
-
-// A contract call whose failure is the caller's: a ServiceError becomes InvalidArgument with the
-// same message.
-template <typename Call>
-auto Checked(Call call) -> decltype(call()) {
-    try {
-        return call();
-    } catch (const BusError&) {
-        throw;
-    } catch (const ServiceError& error) {
-        throw BusError(ErrorKind::InvalidArgument, error.message());
-    } catch (const std::exception& error) {
-        throw BusError(ErrorKind::Failed, QString::fromUtf8(error.what()));
-    }
-}
 
 int16_t Coordinate(int value) {
     return static_cast<int16_t>(std::clamp(value, int{std::numeric_limits<int16_t>::min()},
@@ -180,15 +164,16 @@ void BusCharacter::SendChanged(const QVariantMap& changed) const {
         {Wrap(QString::fromLatin1(kCharacterInterface)), Wrap(changed), Wrap(QStringList())});
 }
 
-template <typename Make>
-uint32_t BusCharacter::Request(const QStringList& texts, Make make) {
+uint32_t BusCharacter::Request(
+    const QStringList& texts,
+    const std::function<service::RequestHandle(service::Character&)>& make) {
     CheckTextSize(texts, limits_.text_bytes);
     if (static_cast<int>(unfinished_.size()) >= limits_.unfinished_requests)
         throw BusError(ErrorKind::LimitReached,
                        QStringLiteral("the character '%1' has %2 requests waiting already")
                            .arg(identity_.id)
                            .arg(limits_.unfinished_requests));
-    const service::RequestHandle request = Checked(make);
+    const service::RequestHandle request = Checked([&] { return make(*character_); });
     if (!request)
         throw BusError(ErrorKind::Failed, QStringLiteral("the character made no request"));
     const auto status = request->status();
@@ -197,59 +182,16 @@ uint32_t BusCharacter::Request(const QStringList& texts, Make make) {
     return request->id();
 }
 
-uint32_t BusCharacter::Show(bool fast) {
-    return Request({}, [&] { return character_->Show(fast ? 1.0 : 0.0); });
-}
-
-uint32_t BusCharacter::Hide(bool fast) {
-    return Request({}, [&] { return character_->Hide(fast ? 1.0 : 0.0); });
-}
-
-uint32_t BusCharacter::Speak(const QString& text, const QString& url) {
-    return Request({text, url}, [&] {
-        return character_->Speak(text, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
-    });
-}
-
-uint32_t BusCharacter::Think(const QString& text) {
-    return Request({text}, [&] { return character_->Think(text); });
-}
-
-uint32_t BusCharacter::Play(const QString& animation) {
-    return Request({animation}, [&] { return character_->Play(animation); });
-}
-
-uint32_t BusCharacter::MoveTo(int16_t x, int16_t y, int32_t milliseconds) {
-    return Request({}, [&] { return character_->MoveTo(x, y, static_cast<double>(milliseconds)); });
-}
-
-void BusCharacter::Stop() {
-    Checked([&] { character_->Stop(); });
-}
-
-bool BusCharacter::ShowPopupMenu(int16_t x, int16_t y) {
-    return Checked([&] { return character_->ShowPopupMenu(x, y); });
-}
-
-void BusCharacter::AddCommand(const QString& name, const QString& caption, const QString& voice,
-                              bool enabled, bool visible) {
-    CheckTextSize({name, caption, voice}, limits_.text_bytes);
-    if (commands_ >= limits_.commands_per_character)
+void BusCharacter::ChangeCommands(CommandChange change, const QStringList& texts,
+                                  const std::function<void(service::Commands&)>& call) {
+    CheckTextSize(texts, limits_.text_bytes);
+    if (change == CommandChange::Add && commands_ >= limits_.commands_per_character)
         throw BusError(ErrorKind::LimitReached,
                        QStringLiteral("the character '%1' has %2 commands already")
                            .arg(identity_.id)
                            .arg(limits_.commands_per_character));
-    Checked([&] {
-        character_->Commands().Add(name, service::TextSource(caption), service::TextSource(voice),
-                                   enabled, visible);
-    });
-    ++commands_;
-}
-
-void BusCharacter::RemoveCommand(const QString& name) {
-    CheckTextSize({name}, limits_.text_bytes);
-    Checked([&] { character_->Commands().Remove(name); });
-    --commands_;
+    Checked([&] { call(character_->Commands()); });
+    commands_ += change == CommandChange::Add ? 1 : -1;
 }
 
 QVariant BusCharacter::Property(const QString& interface, const QString& name) const {

@@ -8,16 +8,22 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
+#include "bus/bus_error.h"
 #include "bus/bus_host.h"
 #include "bus/bus_limits.h"
 #include "service/character.h"
+#include "service/commands.h"
 
 namespace quenmor::bus {
 
 inline constexpr const char* kCharacterInterface = "io.github.quenmor.Character1";
+
+// Throws LimitReached when `texts` together are longer than `limit_bytes` in UTF-8.
+void CheckTextSize(const QStringList& texts, int limit_bytes);
 
 // Every method throws BusError; none lets another exception through.
 class BusCharacter : public std::enable_shared_from_this<BusCharacter> {
@@ -38,17 +44,19 @@ class BusCharacter : public std::enable_shared_from_this<BusCharacter> {
     const Identity& identity() const { return identity_; }
     service::Character& character() const { return *character_; }
 
-    uint32_t Show(bool fast);
-    uint32_t Hide(bool fast);
-    uint32_t Speak(const QString& text, const QString& url);
-    uint32_t Think(const QString& text);
-    uint32_t Play(const QString& animation);
-    uint32_t MoveTo(int16_t x, int16_t y, int32_t milliseconds);
-    void Stop();
-    bool ShowPopupMenu(int16_t x, int16_t y);
-    void AddCommand(const QString& name, const QString& caption, const QString& voice, bool enabled,
-                    bool visible);
-    void RemoveCommand(const QString& name);
+    // What the calls of the character's object are made of (character_calls.h). Each first holds
+    // `texts` together to the limit of text in one call.
+    // A request-making call, also held to the limit of unfinished requests: the request's number.
+    uint32_t Request(const QStringList& texts,
+                     const std::function<service::RequestHandle(service::Character&)>& make);
+    // A call that adds or removes one of the character's commands, held to the limit of commands.
+    enum class CommandChange { Add, Remove };
+    void ChangeCommands(CommandChange change, const QStringList& texts,
+                        const std::function<void(service::Commands&)>& call);
+    // Any other call of the character.
+    template <typename Call>
+    auto Run(const QStringList& texts, Call call)
+        -> decltype(call(std::declval<service::Character&>()));
 
     // The properties of io.github.quenmor.Character1 (an empty interface name means it too).
     QVariant Property(const QString& interface, const QString& name) const;
@@ -59,8 +67,6 @@ class BusCharacter : public std::enable_shared_from_this<BusCharacter> {
     std::size_t unfinished() const { return unfinished_.size(); }
 
   private:
-    template <typename Make>
-    uint32_t Request(const QStringList& texts, Make make);
     void SendSignal(const QString& name, const QVariantList& arguments) const;
     void SendChanged(const QVariantMap& changed) const;
 
@@ -72,7 +78,11 @@ class BusCharacter : public std::enable_shared_from_this<BusCharacter> {
     int commands_ = 0;
 };
 
-// Throws LimitReached when `texts` together are longer than `limit_bytes` in UTF-8.
-void CheckTextSize(const QStringList& texts, int limit_bytes);
+template <typename Call>
+auto BusCharacter::Run(const QStringList& texts, Call call)
+    -> decltype(call(std::declval<service::Character&>())) {
+    CheckTextSize(texts, limits_.text_bytes);
+    return Checked([&] { return call(*character_); });
+}
 
 }  // namespace quenmor::bus

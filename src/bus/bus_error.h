@@ -5,6 +5,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "service/service_error.h"
+
 namespace quenmor::bus {
 
 enum class ErrorKind {
@@ -59,5 +61,20 @@ class BusError : public std::runtime_error {
     ErrorKind kind_;
     QString message_;
 };
+
+// A contract call whose failure is the caller's: a ServiceError becomes InvalidArgument with the
+// same message, any other exception Failed.
+template <typename Call>
+auto Checked(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const BusError&) {
+        throw;
+    } catch (const service::ServiceError& error) {
+        throw BusError(ErrorKind::InvalidArgument, error.message());
+    } catch (const std::exception& error) {
+        throw BusError(ErrorKind::Failed, QString::fromUtf8(error.what()));
+    }
+}
 
 }  // namespace quenmor::bus

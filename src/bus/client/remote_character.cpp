@@ -214,7 +214,7 @@ void RemoteCharacter::ServiceGone(const QString& message) {
 }
 
 service::RequestHandle RemoteCharacter::Track(uint32_t id) {
-    auto request = std::make_shared<RemoteRequest>(id, Request::Status::Pending);
+    auto request = std::make_shared<service::BasicRequest>(id, Request::Status::Pending);
     running_[id] = request;
     return request;
 }
@@ -223,7 +223,7 @@ void RemoteCharacter::Started(uint32_t id) {
     const auto found = running_.find(id);
     if (found == running_.end())
         return;
-    const std::shared_ptr<RemoteRequest> request = found->second;
+    const std::shared_ptr<service::BasicRequest> request = found->second;
     request->set_status(Request::Status::Running);
     started_.Raise(*request);
 }
@@ -232,7 +232,7 @@ void RemoteCharacter::Finished(uint32_t id, const QString& status, const QString
     const auto found = running_.find(id);
     if (found == running_.end())
         return;
-    const std::shared_ptr<RemoteRequest> request = found->second;
+    const std::shared_ptr<service::BasicRequest> request = found->second;
     running_.erase(found);
     if (StatusNamed(status) == Request::Status::Failed)
         request->Fail(message.isEmpty() ? QStringLiteral("the request failed") : message);

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "bus/client/remote_request.h"
+#include "service/basic_request.h"
 #include "service/character.h"
 #include "service/commands.h"
 
@@ -100,7 +100,7 @@ class RemoteCharacter final : public service::Character, public service::Command
     QString path_;
     std::unique_ptr<Character1Proxy> proxy_;
     std::unique_ptr<PropertyWatch> watch_;
-    std::map<uint32_t, std::shared_ptr<RemoteRequest>> running_;
+    std::map<uint32_t, std::shared_ptr<service::BasicRequest>> running_;
     // The last place told, so that a change of Left and then of Top is one move each.
     QPoint place_;
     bool place_known_ = false;

@@ -61,7 +61,8 @@ service::RequestHandle RemoteControl::Load(const QString& id,
                 (*self)->RaiseCommand(id, name);
         });
     characters_.emplace_back(id, std::move(character));
-    return std::make_shared<RemoteRequest>(NextLoadNumber(), service::Request::Status::Done);
+    return std::make_shared<service::BasicRequest>(NextLoadNumber(),
+                                                   service::Request::Status::Done);
 }
 
 void RemoteControl::Reach() {

@@ -3,22 +3,15 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
-#include "service/request.h"
+#include "service/basic_request.h"
 
 namespace quenmor::engine {
 
-class QueuedRequest final : public service::Request {
+class QueuedRequest final : public service::BasicRequest {
   public:
-    explicit QueuedRequest(Status status = Status::Pending) : status_(status), id_(NextId()) {}
-    Status status() const override { return status_; }
-    uint32_t id() const override { return id_; }
-    QString message() const override { return message_; }
-    void set_status(Status status) { status_ = status; }
-    void Fail(const QString& message) {
-        status_ = Status::Failed;
-        message_ = message;
-    }
+    explicit QueuedRequest(Status status = Status::Pending) : BasicRequest(NextId(), status) {}
 
   private:
     // Numbers are unique in the whole program, so also among one control's characters; 0 is
@@ -30,10 +23,6 @@ class QueuedRequest final : public service::Request {
             id = ++last;
         return id;
     }
-
-    Status status_ = Status::Pending;
-    uint32_t id_ = 0;
-    QString message_;
 };
 
 }  // namespace quenmor::engine

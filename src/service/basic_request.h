@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A request made over the bus: its number from the service, its status from the service's signals.
+// A request whose number, status and message are kept by whoever runs it.
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "service/request.h"
 
-namespace quenmor::bus::client {
+namespace quenmor::service {
 
-class RemoteRequest final : public service::Request {
+// What the engine's queue and the bus client hand out. The one that runs the request sets its
+// status as it goes and then tells of the end itself, through Character::RequestFinished.
+class BasicRequest : public Request {
   public:
-    RemoteRequest(uint32_t id, Status status) : id_(id), status_(status) {}
+    BasicRequest(uint32_t id, Status status) : id_(id), status_(status) {}
 
     Status status() const override { return status_; }
     uint32_t id() const override { return id_; }
@@ -28,4 +31,4 @@ class RemoteRequest final : public service::Request {
     QString message_;
 };
 
-}  // namespace quenmor::bus::client
+}  // namespace quenmor::service
