@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::bench {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "keyframes.h"
 
 namespace quenmor::characters {

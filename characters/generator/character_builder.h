@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "animation_spec.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::characters {
 

@@ -2,7 +2,7 @@
 // The characters the build generates.
 #pragma once
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::characters {
 

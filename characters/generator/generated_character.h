@@ -9,7 +9,7 @@
 
 #include "animation_spec.h"
 #include "character_builder.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "service/languages.h"
 
 namespace quenmor::characters {

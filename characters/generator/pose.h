@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::characters {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/file/character_writer.h"
 
 namespace quenmor::engine::testing {

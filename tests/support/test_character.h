@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "support/qt_application.h"
 
 namespace quenmor::engine::testing {

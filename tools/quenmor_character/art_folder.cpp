@@ -7,7 +7,7 @@
 #include <QHash>
 #include <climits>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "folder_paths.h"
 #include "gif_animation.h"
 #include "numbered_names.h"

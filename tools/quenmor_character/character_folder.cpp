@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "checked_output.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_file.h"
 #include "engine/file/character_writer.h"
-#include "engine/file/file_error.h"
 #include "engine/file/manifest/manifest_keys.h"
 #include "engine/file/manifest/manifest_reader.h"
 #include "engine/file/png/picture_scales.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/file/file_limits.h"
+#include "engine/file/base/file_limits.h"
 
 namespace quenmor::tools {
 

@@ -9,8 +9,8 @@
 
 #include "art_folder.h"
 #include "checked_output.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_writer.h"
-#include "engine/file/file_error.h"
 #include "gif_animation.h"
 #include "import_map.h"
 #include "service/languages.h"

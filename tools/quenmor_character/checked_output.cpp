@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_file.h"
-#include "engine/file/file_error.h"
 
 namespace quenmor::tools {
 

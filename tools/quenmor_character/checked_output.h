@@ -5,8 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "engine/file/base/file_limits.h"
 #include "engine/file/character_writer.h"
-#include "engine/file/file_limits.h"
 
 namespace quenmor::tools {
 

@@ -4,7 +4,7 @@
 
 #include <QImageReader>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "source_files.h"
 
 namespace quenmor::tools {

@@ -2,7 +2,7 @@
 // Reads mapping files and recognises the usual names of state animations.
 #include "import_map.h"
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/manifest/json_fields.h"
 #include "source_files.h"
 

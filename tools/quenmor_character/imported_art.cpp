@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_writer.h"
-#include "engine/file/file_error.h"
 
 namespace quenmor::tools {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/file/file_limits.h"
+#include "engine/file/base/file_limits.h"
 
 namespace quenmor::tools {
 

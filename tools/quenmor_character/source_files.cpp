@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 
 namespace quenmor::tools {
 

@@ -10,7 +10,7 @@
 #include <climits>
 #include <optional>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/manifest/json_fields.h"
 #include "folder_paths.h"
 #include "json_key_order.h"

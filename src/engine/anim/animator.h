@@ -7,7 +7,7 @@
 
 #include "engine/anim/character_view.h"
 #include "engine/anim/clock.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

@@ -14,7 +14,7 @@
 #include "engine/anim/job.h"
 #include "engine/anim/queued_request.h"
 #include "engine/anim/silent_player.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/voice/audio_player.h"
 #include "engine/voice/synthesizer.h"
 

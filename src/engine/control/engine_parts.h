@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/anim/clock.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/voice/audio_player.h"
 #include "engine/voice/listen/speech_input.h"
 #include "engine/voice/synthesizer.h"

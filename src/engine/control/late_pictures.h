@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/anim/character_view.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

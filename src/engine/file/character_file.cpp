@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_path.h"
-#include "engine/file/file_error.h"
 #include "engine/file/manifest/manifest_keys.h"
 #include "engine/file/manifest/manifest_reader.h"
 #include "engine/file/picture_decoding.h"

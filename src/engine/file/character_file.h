@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
+#include "engine/file/base/file_limits.h"
 #include "engine/file/character_path.h"
-#include "engine/file/file_limits.h"
 
 namespace quenmor::engine {
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 
 // The installed characters folder as seen from the installed program's folder (bin ->
 // share/quenmor/characters), so an installed tree may be moved or unpacked anywhere. The install

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/file/base/file_error.h"
 #include "engine/file/character_file.h"
-#include "engine/file/file_error.h"
 #include "engine/file/manifest/manifest_keys.h"
 #include "engine/file/manifest/manifest_writer.h"
 #include "engine/file/parallel.h"

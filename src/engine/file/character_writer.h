@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

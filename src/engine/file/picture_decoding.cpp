@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/png/plain_png.h"
 #include "engine/file/png/png_header.h"
 #include "engine/file/zip/zip_archive.h"

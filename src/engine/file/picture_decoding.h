@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/file/character_data.h"
-#include "engine/file/file_limits.h"
+#include "engine/file/base/character_data.h"
+#include "engine/file/base/file_limits.h"
 
 namespace quenmor::engine {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "engine/anim/character_view.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/stage/desktop.h"
 
 namespace quenmor::engine {

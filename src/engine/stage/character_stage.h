@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/anim/character_view.h"
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/stage/balloon_window.h"
 #include "engine/stage/character_window.h"
 #include "engine/stage/popup_menu.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 #include "engine/stage/desktop.h"
 #include "engine/stage/frame_pictures.h"
 #include "engine/stage/x_window_painter.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/file/character_data.h"
-#include "engine/file/file_limits.h"
+#include "engine/file/base/character_data.h"
+#include "engine/file/base/file_limits.h"
 
 namespace quenmor::engine {
 

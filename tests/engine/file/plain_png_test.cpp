@@ -13,7 +13,7 @@
 #include <functional>
 #include <random>
 
-#include "engine/file/file_limits.h"
+#include "engine/file/base/file_limits.h"
 #include "engine/file/zip/zip_archive.h"
 
 namespace quenmor::engine {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 
 namespace quenmor::engine {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

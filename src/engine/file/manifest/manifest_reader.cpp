@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/manifest/json_fields.h"
 #include "engine/file/manifest/manifest_keys.h"
 #include "engine/file/png/picture_scales.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/file/character_data.h"
-#include "engine/file/file_limits.h"
+#include "engine/file/base/character_data.h"
+#include "engine/file/base/file_limits.h"
 
 namespace quenmor::engine {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/file/character_data.h"
+#include "engine/file/base/character_data.h"
 
 namespace quenmor::engine {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 #include "engine/file/zip/zip_entry_reader.h"
 #include "engine/file/zip/zip_layout.h"
 

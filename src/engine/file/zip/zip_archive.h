@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/file/file_limits.h"
+#include "engine/file/base/file_limits.h"
 #include "engine/file/zip/zip_bytes.h"
 #include "engine/file/zip/zip_directory.h"
 

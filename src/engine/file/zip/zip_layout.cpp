@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/file/file_error.h"
+#include "engine/file/base/file_error.h"
 
 namespace quenmor::engine {
 
