@@ -9,28 +9,21 @@ set(QUENMOR_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/quenmor)
 # The installed program finds its characters relative to its own folder.
 file(RELATIVE_PATH quenmor_characters_from_bin
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quenmor/characters)
-if(TARGET quenmor_engine_file)
-  target_compile_definitions(quenmor_engine_file PRIVATE
-    QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
-endif()
+target_compile_definitions(quenmor_engine_file PRIVATE
+  QUENMOR_CHARACTERS_FROM_PROGRAM_DIR="${quenmor_characters_from_bin}")
 
 # The programs load their voice and listening modules from a folder of their own beside the
 # libraries, found from the program's folder too.
 set(QUENMOR_MODULES_SUBDIR ${CMAKE_INSTALL_LIBDIR}/quenmor)
 file(RELATIVE_PATH quenmor_modules_from_bin
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${QUENMOR_MODULES_SUBDIR})
-if(TARGET quenmor_engine_modules)
-  target_compile_definitions(quenmor_engine_modules PRIVATE
-    QUENMOR_MODULES_FROM_PROGRAM_DIR="${quenmor_modules_from_bin}")
-  install(TARGETS quenmor_voice_module quenmor_listen_module
-    LIBRARY DESTINATION ${QUENMOR_MODULES_SUBDIR})
-endif()
+target_compile_definitions(quenmor_engine_modules PRIVATE
+  QUENMOR_MODULES_FROM_PROGRAM_DIR="${quenmor_modules_from_bin}")
+install(TARGETS quenmor_voice_module quenmor_listen_module
+  LIBRARY DESTINATION ${QUENMOR_MODULES_SUBDIR})
 
-foreach(program quenmor quenmor-service quenmor-character quenmor-ctl)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS quenmor quenmor-service quenmor-character quenmor-ctl
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The session bus starts the installed service on the first call. The activation file names the
 # program by its full path, known only when installing (the package installs to /usr, `cmake
@@ -83,8 +76,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/say_when_done.py
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The icon in the hicolor theme: PNG sizes and a scalable SVG.
-if(TARGET make_icons)
-  install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-endif()
+install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 include(${packaging}/package.cmake)
