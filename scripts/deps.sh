@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config clang-format clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-shape0-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libpulse-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-shape0-dev
   libespeak-ng-dev libzip-dev libsndfile1-dev libpocketsphinx-dev libsphinxbase-dev libfontconfig-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev
   # run

@@ -12,7 +12,8 @@
 #include "engine/file/character_file.h"
 #include "engine/stage/frame_pictures.h"
 #include "engine/voice/espeak_synthesizer.h"
-#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/pulse_server.h"
+#include "engine/voice/server_audio_player.h"
 #include "window/frm_main.h"
 #include "window/window_fonts.h"
 
@@ -45,7 +46,7 @@ void RunStartupPhases() {
     phase("fonts");
     engine::EspeakSynthesizer synthesizer;
     phase("synthesizer");
-    engine::QtAudioPlayer player(nullptr);
+    engine::ServerAudioPlayer player(nullptr, std::make_unique<engine::PulseServer>());
     phase("audio_player");
     engine::EngineParts parts;
     // As the program reads them: the pictures of the screen's scale alone.

@@ -2,7 +2,8 @@
 // The voice module's entry point: espeak-ng, sound files and the audio output.
 #include "engine/modules/module_tables.h"
 #include "engine/voice/espeak_synthesizer.h"
-#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/pulse_server.h"
+#include "engine/voice/server_audio_player.h"
 #include "engine/voice/sound_file.h"
 
 namespace {
@@ -16,7 +17,10 @@ const VoiceModule kVoice{
         return std::unique_ptr<Synthesizer>(new EspeakSynthesizer(EspeakSynthesizer::Start::Now));
     },
     [](const QString& path, const QString& text) { return ReadSoundFile(path, text); },
-    [] { return std::unique_ptr<AudioPlayer>(new QtAudioPlayer(nullptr)); },
+    [] {
+        return std::unique_ptr<AudioPlayer>(
+            new ServerAudioPlayer(nullptr, std::make_unique<PulseServer>()));
+    },
 };
 
 }  // namespace

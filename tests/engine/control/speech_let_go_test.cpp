@@ -5,7 +5,7 @@
 
 #include "engine/voice/espeak_engine.h"
 #include "engine/voice/espeak_synthesizer.h"
-#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/server_audio_player.h"
 #include "speech_fixture.h"
 
 namespace quenmor::engine {
@@ -122,8 +122,8 @@ void PrintTo(const Silence& silence, std::ostream* out) {
 // The real audio output, which plays a stream as it grows (and so has the speech refreshed all
 // the while), without a device and timed on the test's clock.
 std::unique_ptr<AudioPlayer> MakeLiveOutput(ManualClock& clock) {
-    return std::make_unique<QtAudioPlayer>(nullptr, QtAudioPlayer::Output::Silent,
-                                           [&clock] { return clock.now_ms(); });
+    return std::make_unique<ServerAudioPlayer>(nullptr, nullptr,
+                                               [&clock] { return clock.now_ms(); });
 }
 
 class SpeechGivenUpTest : public ::testing::Test,

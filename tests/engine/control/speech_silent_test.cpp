@@ -2,7 +2,7 @@
 // Without a sound device the engine keeps the timeline: words, mouths, order and ends as with one.
 #include <map>
 
-#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/server_audio_player.h"
 #include "speech_fixture.h"
 
 namespace quenmor::engine {
@@ -61,9 +61,8 @@ class Recorder : public SpeechEngine {
                        [output](ManualClock& clock) -> std::unique_ptr<AudioPlayer> {
                            if (output == Output::Device)
                                return std::make_unique<ClockDevice>(clock);
-                           return std::make_unique<QtAudioPlayer>(
-                               nullptr, QtAudioPlayer::Output::Silent,
-                               [&clock] { return clock.now_ms(); });
+                           return std::make_unique<ServerAudioPlayer>(
+                               nullptr, nullptr, [&clock] { return clock.now_ms(); });
                        }) {}
 
     std::vector<Moment> Run() {

@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "engine/voice/espeak_synthesizer.h"
-#include "engine/voice/qt_audio_player.h"
+#include "engine/voice/pulse_server.h"
+#include "engine/voice/server_audio_player.h"
 #include "support/wait_until.h"
 
 namespace quenmor::engine {
@@ -63,9 +64,9 @@ TEST_F(AudioOutputTest, SpokenTextIsHeardOnTheDefaultDevice) {
     ASSERT_TRUE(WaitUntil([utterance] { return utterance->has_value(); }));
 
     StartRecording();
-    QtAudioPlayer player(nullptr);
+    ServerAudioPlayer player(nullptr, std::make_unique<PulseServer>());
     player.Start(**utterance);
-    ASSERT_EQ(player.timing(), QtAudioPlayer::Timing::Device);
+    ASSERT_EQ(player.timing(), ServerAudioPlayer::Timing::Server);
 
     QByteArray recorded;
     int64_t last_ms = 0;
