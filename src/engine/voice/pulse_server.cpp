@@ -122,6 +122,10 @@ class PulseStream final : public PlaybackStream {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_started_callback(stream_, nullptr, nullptr);
+        if (drain_) {
+            pa_operation_cancel(drain_);
+            pa_operation_unref(drain_);
+        }
         // Disconnecting drops what the server still holds: silence at once.
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
@@ -154,6 +158,14 @@ class PulseStream final : public PlaybackStream {
         pa_usec_t played = 0;
         if (!started_ || pa_stream_get_time(stream_, &played) < 0)
             return 0;
+        if (drained_at_us_ > 0) {
+            // Played out: the server's time stands still short of the end by what sat in the
+            // device when the last sample left the stream, which the device plays in real time.
+            const pa_usec_t end =
+                pa_bytes_to_usec(pending_.size(), pa_stream_get_sample_spec(stream_));
+            played = std::min(
+                end, std::max(played, drained_played_us_ + (pa_rtclock_now() - drained_at_us_)));
+        }
         return static_cast<int64_t>(played);
     }
 
@@ -166,6 +178,16 @@ class PulseStream final : public PlaybackStream {
     }
     static void OnWritable(pa_stream*, size_t, void* self) {
         static_cast<PulseStream*>(self)->Feed();
+    }
+    static void OnDrained(pa_stream* stream, int success, void* self) {
+        auto* me = static_cast<PulseStream*>(self);
+        pa_operation_unref(me->drain_);
+        me->drain_ = nullptr;
+        pa_usec_t played = 0;
+        if (success && pa_stream_get_time(stream, &played) == 0) {
+            me->drained_at_us_ = pa_rtclock_now();
+            me->drained_played_us_ = played;
+        }
     }
     static void OnStarted(pa_stream*, void* self) {
         static_cast<PulseStream*>(self)->started_ = true;
@@ -184,8 +206,7 @@ class PulseStream final : public PlaybackStream {
         }
         if (ended_ && !drained_ && written_ == pending_.size()) {
             drained_ = true;
-            if (pa_operation* drain = pa_stream_drain(stream_, nullptr, nullptr))
-                pa_operation_unref(drain);
+            drain_ = pa_stream_drain(stream_, &PulseStream::OnDrained, this);
         }
     }
 
@@ -196,6 +217,10 @@ class PulseStream final : public PlaybackStream {
     bool ended_ = false;
     bool drained_ = false;
     bool started_ = false;
+    pa_operation* drain_ = nullptr;  // while the server plays out the last samples
+    // When the server told that it had played out everything, and its time then.
+    pa_usec_t drained_at_us_ = 0;
+    pa_usec_t drained_played_us_ = 0;
 };
 
 }  // namespace
