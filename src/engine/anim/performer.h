@@ -61,8 +61,10 @@ class Performer {
     // Idle pauses, in milliseconds, chosen at random between these.
     static constexpr int kIdleDelayMinMs = 8000;
     static constexpr int kIdleDelayMaxMs = 16000;
-    // Balloon and mouth refresh while speaking.
+    // Balloon and mouth refresh while speaking, at the longest; and while waiting for the sound
+    // to be heard.
     static constexpr int kSpeechPollMs = 33;
+    static constexpr int kSpeechWaitPollMs = 4;
     // Glide steps of a move (about one display frame).
     static constexpr int kMoveStepMs = 16;
     // How long a speech waits for its voice before going on silently.
@@ -96,6 +98,8 @@ class Performer {
     // Tells the voice that the running speech is no longer wanted and ignores what it still sends.
     void LetGoOfVoice();
     void PollSpeech();
+    // How long until the next refresh, from the position now (-1 before anything is heard).
+    int64_t NextSpeechPoll_ms(int64_t position_ms) const;
     void EndSpeech();
 
     void ScheduleIdle();

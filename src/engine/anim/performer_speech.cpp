@@ -178,7 +178,27 @@ void Performer::PollSpeech() {
         EndSpeech();
         return;
     }
-    speech_timer_.After(kSpeechPollMs, [this] { PollSpeech(); });
+    speech_timer_.After(NextSpeechPoll_ms(position_ms), [this] { PollSpeech(); });
+}
+
+int64_t Performer::NextSpeechPoll_ms(int64_t position_ms) const {
+    // Until the sound is heard its start may come at any moment: look often.
+    if (position_ms < 0)
+        return kSpeechWaitPollMs;
+    // Otherwise at the next word or mouth shape, so each shows as its sound starts, not up to a
+    // refresh later; and at least every refresh, since the position may jump.
+    int64_t next_ms = std::max<int64_t>(utterance_.duration_ms, position_ms + 1);
+    for (const WordMark& word : utterance_.words)
+        if (word.at_ms > position_ms) {
+            next_ms = std::min<int64_t>(next_ms, word.at_ms);
+            break;
+        }
+    for (const MouthMark& mark : utterance_.mouths)
+        if (mark.at_ms > position_ms) {
+            next_ms = std::min<int64_t>(next_ms, mark.at_ms);
+            break;
+        }
+    return std::clamp<int64_t>(next_ms - position_ms, 1, kSpeechPollMs);
 }
 
 void Performer::EndSpeech() {
