@@ -174,6 +174,19 @@ if [ -x "$ctl" ] && [ -x "$service" ] && [ -x "$first_sample" ] && [ -n "${QUENM
   stop_private_bus
 fi
 
+# --- Lip sync: 30 speeches of several texts in the four languages, the sink's monitor recorded
+# all along; each shown word and mouth change less its sound's time. Its own summary goes to the
+# log, the rows to the table.
+lip_sync=$build/bench/lip_sync/quenmor_bench_lip_sync
+lip_sync_bench=0
+if [ -x "$lip_sync" ] && [ -n "${QUENMOR_TEST_SINK:-}" ]; then
+  lip_sync_bench=1
+  log "lip sync, ${LIP_SYNC_SPEECHES:-30} speeches"
+  QT_QPA_PLATFORM=offscreen "$lip_sync" "$QUENMOR_TEST_SINK.monitor" "${LIP_SYNC_SPEECHES:-30}" \
+    2>>"$work/lip_sync.log" | tee "$work/lip_sync.out" | grep -v '^#' >>"$samples"
+  grep '^#' "$work/lip_sync.out" | sed 's/^# */bench: lip sync: /' >&2
+fi
+
 # --- The table.
 med() { values "$1" "$samples" | stats | awk '{ print $1 }'; }
 spread() { values "$1" "$samples" | stats | awk -v f="${2:-%.1f}" '{ printf f "–" f, $3, $4 }'; }
@@ -235,6 +248,14 @@ if [ "$bus_bench" = 1 ]; then
   g=$(med bus.get_us); q=$(med bus.ping_us); d=$(med bus.gdbus_us)
   line "bus: property read round trip" "$g µs" "$q µs Peer.Ping" "$(ratio "$g" "$q")×" "(reported)" "p95 $(p95 bus.get_us) µs" ""
   line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"
+fi
+
+if [ "$lip_sync_bench" = 1 ]; then
+  for key in word first_word mouth; do
+    m=$(med lipsync.$key); p=$(p95 lipsync.${key}_abs)
+    case $key in word) what="each word";; first_word) what="the first word";; mouth) what="each mouth change";; esac
+    line "lip sync: $what − its sound" "p50 $m ms" "0 ms the sound" "" "|p95| ≤ 40" "|e| p95 $p ms" "$(verdict "$p" 40)"
+  done
 fi
 
 # --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
