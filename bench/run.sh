@@ -178,13 +178,27 @@ fi
 # all along; each shown word and mouth change less its sound's time. Its own summary goes to the
 # log, the rows to the table.
 lip_sync=$build/bench/lip_sync/quenmor_bench_lip_sync
-lip_sync_bench=0
+lip_sync_servers=()
+# lip_sync_on <server> [wrapper...]: one run on a sound server, its keys prefixed with the server.
+lip_sync_on() {
+  local server=$1; shift
+  log "lip sync on $server, ${LIP_SYNC_SPEECHES:-30} speeches"
+  "$@" env QT_QPA_PLATFORM=offscreen bash -c '"$0" "$QUENMOR_TEST_SINK.monitor" "$1"' \
+    "$lip_sync" "${LIP_SYNC_SPEECHES:-30}" 2>>"$work/lip_sync.$server.log" >"$work/lip_sync.$server.out" ||
+    { log "lip sync on $server failed: $(tail -n 3 "$work/lip_sync.$server.log")"; return; }
+  grep -v '^#' "$work/lip_sync.$server.out" | sed "s/^lipsync\./lipsync.$server./" >>"$samples"
+  grep '^#' "$work/lip_sync.$server.out" | sed "s/^# */bench: lip sync on $server: /" >&2
+  lip_sync_servers+=("$server")
+}
 if [ -x "$lip_sync" ] && [ -n "${QUENMOR_TEST_SINK:-}" ]; then
-  lip_sync_bench=1
-  log "lip sync, ${LIP_SYNC_SPEECHES:-30} speeches"
-  QT_QPA_PLATFORM=offscreen "$lip_sync" "$QUENMOR_TEST_SINK.monitor" "${LIP_SYNC_SPEECHES:-30}" \
-    2>>"$work/lip_sync.log" | tee "$work/lip_sync.out" | grep -v '^#' >>"$samples"
-  grep '^#' "$work/lip_sync.out" | sed 's/^# */bench: lip sync: /' >&2
+  lip_sync_on pulseaudio
+  # PipeWire's PulseAudio server, when installed (it is not among the test machine's packages:
+  # installing it changes the sound server of every user session).
+  if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null; then
+    lip_sync_on pipewire "$here/with-pipewire.sh"
+  else
+    log "lip sync on PipeWire skipped: pipewire-pulse and wireplumber are not installed"
+  fi
 fi
 
 # --- The table.
@@ -250,13 +264,13 @@ if [ "$bus_bench" = 1 ]; then
   line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"
 fi
 
-if [ "$lip_sync_bench" = 1 ]; then
+for server in "${lip_sync_servers[@]}"; do
   for key in word first_word mouth; do
-    m=$(med lipsync.$key); p=$(p95 lipsync.${key}_abs)
-    case $key in word) what="each word";; first_word) what="the first word";; mouth) what="each mouth change";; esac
-    line "lip sync: $what − its sound" "p50 $m ms" "0 ms the sound" "" "|p95| ≤ 40" "|e| p95 $p ms" "$(verdict "$p" 40)"
+    m=$(med lipsync.$server.$key); p=$(p95 lipsync.$server.${key}_abs)
+    case $key in word) what="each word";; first_word) what="first word";; mouth) what="each mouth";; esac
+    line "lip sync, $server: $what − sound" "p50 $m ms" "0 ms its sound" "" "|p95| ≤ 40" "|e| p95 $p ms" "$(verdict "$p" 40)"
   done
-fi
+done
 
 # --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
 listen=$build/bench/listen/quenmor_bench_listen
