@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -88,15 +86,7 @@ TEST_F(AudioOutputTest, SpokenTextIsHeardOnTheDefaultDevice) {
 }  // namespace quenmor::engine
 
 int main(int argc, char** argv) {
-    int result = 0;
-    {
-        QCoreApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    // Qt 6.4's PulseAudio backend tears its connection down in a static destructor while its own
-    // main loop thread may still be reading from the server, which crashes now and then after
-    // main returns. Everything of ours is gone by now; skip the library destructors.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
