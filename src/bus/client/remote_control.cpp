@@ -26,6 +26,11 @@ uint32_t NextLoadNumber() {
     return next--;
 }
 
+// The same words as the service's NoSuchCharacter: this client's characters are all known here.
+[[noreturn]] void ThrowNoSuchCharacter(const QString& id) {
+    throw ServiceError(QStringLiteral("no character is loaded as '%1'").arg(id));
+}
+
 }  // namespace
 
 RemoteControl::RemoteControl(QDBusConnection connection)
@@ -178,8 +183,11 @@ void RemoteControl::Unload(const QString& id) {
     ThrowIfNotConnected(connection_.lastError(), connection_.isConnected());
     const auto found = std::find_if(characters_.begin(), characters_.end(),
                                     [&id](const auto& entry) { return entry.first == id; });
+    // This client's characters are all known here, so no service is started to hear of none.
+    if (found == characters_.end())
+        ThrowNoSuchCharacter(id);
     // A character that went with the service is gone already; it is not brought back either.
-    if (found != characters_.end() && found->second->lost()) {
+    if (found->second->lost()) {
         characters_.erase(found);
         return;
     }
@@ -187,8 +195,7 @@ void RemoteControl::Unload(const QString& id) {
     auto reply = proxy_->Unload(id);
     reply.waitForFinished();
     // Whatever the service says, a character it no longer has is no longer ours.
-    if (found != characters_.end())
-        characters_.erase(found);
+    characters_.erase(found);
     if (reply.isError())
         ThrowBusError(reply.error());
 }
@@ -197,8 +204,7 @@ std::shared_ptr<RemoteCharacter> RemoteControl::Loaded(const QString& id) const 
     for (const auto& [loaded_id, character] : characters_)
         if (loaded_id == id)
             return character;
-    // The same words as the service's NoSuchCharacter: this client's characters are all known here.
-    throw ServiceError(QStringLiteral("no character is loaded as '%1'").arg(id));
+    ThrowNoSuchCharacter(id);
 }
 
 std::shared_ptr<service::Character> RemoteControl::Character(const QString& id) {

@@ -35,6 +35,16 @@ class RemoteControlRestartTest : public ::testing::Test {
         static auto* application = new QCoreApplication(argc, argv);
         (void)application;
     }
+
+    // Keeps the control's characters; what it tells of each restoring lands in the list returned.
+    const std::vector<RemoteControl::Restored>& Keep(RemoteControl& control) {
+        control.KeepCharacters(
+            [this](const RemoteControl::Restored& restored) { told_.push_back(restored); });
+        return told_;
+    }
+
+  private:
+    std::vector<RemoteControl::Restored> told_;
 };
 
 TEST_F(RemoteControlRestartTest, AServiceStartedByHandIsReachedWhereTheBusCannotStartOne) {
@@ -66,9 +76,7 @@ TEST_F(RemoteControlRestartTest, TheNextCallAfterTheServiceLeftReachesANewOne) {
 TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     PrivateBus bus;
     RemoteControl control(bus.Connect());
-    std::vector<RemoteControl::Restored> told;
-    control.KeepCharacters(
-        [&told](const RemoteControl::Restored& restored) { told.push_back(restored); });
+    const std::vector<RemoteControl::Restored>& told = Keep(control);
     control.Load(QStringLiteral("a"), kTestCharacter);
     const std::shared_ptr<service::Character> character = control.Character(QStringLiteral("a"));
     character->SetWidth(64);
@@ -113,9 +121,7 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
 TEST_F(RemoteControlRestartTest, AServiceThatKeepsLeavingIsNoLongerRestarted) {
     PrivateBus bus;
     RemoteControl control(bus.Connect());
-    std::vector<RemoteControl::Restored> told;
-    control.KeepCharacters(
-        [&told](const RemoteControl::Restored& restored) { told.push_back(restored); });
+    const std::vector<RemoteControl::Restored>& told = Keep(control);
     control.Load(QStringLiteral("a"), kTestCharacter);
     // The first leaving follows no restart; each after it comes just after one.
     for (int restart = 0; restart <= RemoteControl::kMostQuickFailures; ++restart) {
