@@ -155,11 +155,15 @@ void RemoteControl::RestoreCharacters() {
                 ThrowBusError(reply.error());
             character->Rebind(reply.value().path());
         } catch (const ServiceError& error) {
-            restored.faults << QStringLiteral("'%1': %2").arg(id, error.message());
+            restored.faults << QStringLiteral(
+                                   "could not bring back '%1' in the new Quenmor "
+                                   "service: %2")
+                                   .arg(id, error.message());
             continue;
         }
         for (const QString& fault : character->Restore())
-            restored.faults << QStringLiteral("'%1': %2").arg(id, fault);
+            restored.faults << QStringLiteral("'%1' came back in the new Quenmor service, but: %2")
+                                   .arg(id, fault);
         restored.ids << id;
     }
     if (!restored.ids.isEmpty())
@@ -174,8 +178,7 @@ QStringList RemoteControl::Restored::Lines(const QString& what) const {
     if (!ids.isEmpty())
         lines << QStringLiteral("the Quenmor service restarted; brought back %1 as before")
                      .arg(what.isEmpty() ? ids.join(QStringLiteral(", ")) : what);
-    for (const QString& fault : faults)
-        lines << QStringLiteral("not brought back in the new Quenmor service: %1").arg(fault);
+    lines << faults;
     return lines;
 }
 

@@ -46,7 +46,7 @@ class RemoteControl final : public service::CharacterControl, public service::Ch
     // What came of bringing the characters back in a new service.
     struct Restored {
         QStringList ids;     // the characters back as they were
-        QStringList faults;  // what could not be given back, a line each, naming the character
+        QStringList faults;  // what could not be given back, a line each for the user
         // A line for the user each: what came back (`what`, or the identifiers), then each fault.
         QStringList Lines(const QString& what = {}) const;
     };

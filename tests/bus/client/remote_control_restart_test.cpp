@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "bus/client/remote_errors.h"
 #include "bus/private_bus.h"
 #include "service/service_error.h"
@@ -116,6 +119,27 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     EXPECT_FALSE(MessageOf([&] { character->Commands().Remove(QStringLiteral("Two")); }).isEmpty());
     EXPECT_EQ(MessageOf([&] { character->Speak(QStringLiteral("Back."), std::nullopt); }),
               QString());
+}
+
+TEST_F(RemoteControlRestartTest, ACharacterWhoseFileWentIsToldAsNotBroughtBack) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Moved.acs"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENMOR_BUILD_DIR "/characters/TestGuy.acs"), file));
+    PrivateBus bus;
+    RemoteControl control(bus.Connect());
+    const std::vector<RemoteControl::Restored>& told = Keep(control);
+    control.Load(QStringLiteral("a"), file);
+    ASSERT_TRUE(QFile::remove(file));
+
+    bus.KillService();
+    ASSERT_TRUE(WaitUntil([&] { return !told.empty(); }));
+    EXPECT_TRUE(told[0].ids.isEmpty());
+    ASSERT_EQ(told[0].faults.size(), 1);
+    EXPECT_TRUE(told[0].faults[0].startsWith(QStringLiteral("could not bring back 'a'")))
+        << qPrintable(told[0].faults[0]);
+    // It is gone for good: unloaded without a word, and its name free for a new load.
+    EXPECT_EQ(MessageOf([&] { control.Unload(QStringLiteral("a")); }), QString());
+    EXPECT_EQ(MessageOf([&] { control.Load(QStringLiteral("a"), kTestCharacter); }), QString());
 }
 
 TEST_F(RemoteControlRestartTest, AServiceThatKeepsLeavingIsNoLongerRestarted) {
