@@ -88,6 +88,11 @@ int Run(int argc, char* argv[], Engine engine_kind) {
             std::fprintf(stderr, "quenmor: no session bus to reach the Quenmor service on: %s\n",
                          qPrintable(bus.lastError().message()));
         remote = std::make_unique<bus::client::RemoteControl>(bus);
+        // A service that crashed or was stopped takes the character with it; the window's stays.
+        remote->KeepCharacters([](const bus::client::RemoteControl::Restored& restored) {
+            for (const QString& line : restored.Lines())
+                std::fprintf(stderr, "quenmor: %s\n", qPrintable(line));
+        });
         character_control = remote.get();
     }
     app::MarkStartup("engine");

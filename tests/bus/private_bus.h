@@ -25,8 +25,18 @@ inline constexpr const char* kCharactersPath = "/io/github/quenmor/Characters";
 
 class PrivateBus {
   public:
+    // Whether the bus can start the service: from the build tree's activation file, or not at all
+    // (then only a service started by hand, StartByHand, serves).
+    enum class Activation { BuildTree, None };
+
     // `environment` is added to what the service is started with (the daemon passes its own on).
-    explicit PrivateBus(const QStringList& environment = {}) {
+    explicit PrivateBus(const QStringList& environment = {},
+                        Activation activation = Activation::BuildTree)
+        : environment_(environment) {
+        const QString services = activation == Activation::BuildTree
+                                     ? QStringLiteral(QUENMOR_BUILD_DIR "/dbus-1/services")
+                                     : folder_.filePath(QStringLiteral("no-services"));
+        QDir().mkpath(services);
         const QString config = folder_.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
@@ -46,13 +56,10 @@ class PrivateBus {
                        "<limit name=\"service_start_timeout\">120000</limit>"
                        "<policy context=\"default\"><allow send_destination=\"*\"/>"
                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                       .arg(folder_.path(), QStringLiteral(QUENMOR_BUILD_DIR "/dbus-1/services"))
+                       .arg(folder_.path(), services)
                        .toUtf8());
         file.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& pair : environment)
-            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        daemon_.setProcessEnvironment(env);
+        daemon_.setProcessEnvironment(Environment());
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                        QStringLiteral("--print-address=1")});
@@ -64,6 +71,8 @@ class PrivateBus {
 
     ~PrivateBus() {
         StopService();
+        if (by_hand_.state() != QProcess::NotRunning)
+            by_hand_.waitForFinished(30000);
         for (const QString& name : names_)
             QDBusConnection::disconnectFromBus(name);
         daemon_.terminate();
@@ -103,7 +112,33 @@ class PrivateBus {
         WaitUntil([pid] { return !QDir(QStringLiteral("/proc/%1").arg(pid)).exists(); }, 30000);
     }
 
+    // Starts build/quenmor-service as a user would from a terminal, and waits until it serves.
+    bool StartByHand() {
+        QProcessEnvironment env = Environment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        by_hand_.setProcessEnvironment(env);
+        by_hand_.start(QStringLiteral(QUENMOR_BUILD_DIR "/quenmor-service"), {});
+        return by_hand_.waitForStarted(30000) &&
+               WaitUntil([this] { return ServiceRunning(); }, 60000);
+    }
+
+    // Kills the service as a crash would (SIGKILL) and waits until it has left the bus.
+    void KillService() {
+        const qint64 pid = ServicePid();
+        if (pid <= 0)
+            return;
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        WaitUntil([this, pid] { return ServicePid() != pid; }, 30000);
+    }
+
   private:
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : environment_)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        return env;
+    }
+
     QDBusConnection Observer() {
         if (observer_.isEmpty())
             observer_ = QStringLiteral("observer");
@@ -112,8 +147,10 @@ class PrivateBus {
         return QDBusConnection::connectToBus(address_, observer_);
     }
 
+    QStringList environment_;
     QTemporaryDir folder_;
     QProcess daemon_;
+    QProcess by_hand_;
     QString address_;
     QStringList names_;
     QString observer_;

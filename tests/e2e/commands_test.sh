@@ -24,22 +24,6 @@ balloons_gone() { grep -c '^UnmapNotify' "$1"; }
 at_least_gone() { [ "$(balloons_gone "$2")" -ge "$1" ]; }
 trap 'stop_watching; stop_recording; e2e_cleanup' EXIT
 
-# choose_from_menu <key>: right-clicks the character and picks a menu entry by its access key.
-choose_from_menu() {
-  read -r cx cy cw ch < <(window_geometry "$merlin")
-  xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2)) click 3
-  wait_for 30 menu_open || fail "the character's pop-up menu did not open"
-  xdotool key "$1"
-}
-# A pop-up menu is the program's one visible window that the window manager does not manage.
-menu_open() {
-  local id
-  for id in $(xdotool search --onlyvisible --class quenmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
-  done
-  return 1
-}
-
 # hear_reply <name> <key> <balloons> <recording>: chooses the entry and waits for its speeches.
 hear_reply() {
   local name=$1 key=$2 balloons=$3 recording=$4

@@ -191,5 +191,21 @@ pick_from_list() {
   for ((step = 0; step < entry; step++)); do xdotool key Down; done
 }
 
+# choose_from_menu <key>: right-clicks the character and picks a menu entry by its access key.
+choose_from_menu() {
+  read -r cx cy cw ch < <(window_geometry "${merlin:?}")
+  xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2)) click 3
+  wait_for 30 menu_open || fail "the character's pop-up menu did not open"
+  xdotool key "$1"
+}
+# A pop-up menu is the program's one visible window that the window manager does not manage.
+menu_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --class quenmor 2>/dev/null); do
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
 # Reads the root window's picture into a PNG.
 screenshot() { import -window root "$1"; }

@@ -7,11 +7,12 @@ PRIVATE_BUS_PID=""
 
 # start_private_bus <quenmor-service> <folder>: starts the bus with its socket and service files in
 # <folder> and exports DBUS_SESSION_BUS_ADDRESS. The service inherits this shell's environment
-# (display, sound server), as a desktop session's activated services do.
+# (display, sound server), as a desktop session's activated services do. With "" for the service
+# the bus has no activation file: only a service started by hand serves on it.
 start_private_bus() {
   local service=$1 dir=$2
   mkdir -p "$dir/services"
-  cat >"$dir/services/io.github.quenmor.Quenmor.service" <<SERVICE
+  [ -z "$service" ] || cat >"$dir/services/io.github.quenmor.Quenmor.service" <<SERVICE
 [D-BUS Service]
 Name=io.github.quenmor.Quenmor
 Exec=$service

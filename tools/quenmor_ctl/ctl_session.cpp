@@ -33,7 +33,14 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-Session::Session(const Options& options) : options_(options) {}
+Session::Session(const Options& options) : options_(options) {
+    // --keep keeps the character on the desktop, also through a restart of the service.
+    if (options_.keep == Keep::UntilInterrupted)
+        control_.KeepCharacters([](const bus::client::RemoteControl::Restored& restored) {
+            for (const QString& line : restored.Lines(QStringLiteral("the character")))
+                Print(stderr, QStringLiteral("quenmor-ctl: %1\n").arg(line));
+        });
+}
 
 Session::~Session() {
     Close();

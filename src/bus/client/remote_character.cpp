@@ -52,43 +52,19 @@ void PropertyWatch::Changed(const QString& interface, const QVariantMap& changed
 }
 
 RemoteCharacter::RemoteCharacter(const QDBusConnection& connection, const QString& path,
-                                 std::function<void(const QString&)> on_command)
+                                 std::function<void(const QString&)> on_command,
+                                 const QString& file)
     : connection_(connection),
       path_(path),
-      proxy_(
-          std::make_unique<Character1Proxy>(QString::fromLatin1(kServiceName), path, connection)),
+      on_command_(std::move(on_command)),
       watch_(std::make_unique<PropertyWatch>()) {
-    proxy_->setTimeout(kCallTimeoutMs);
-    QObject* context = proxy_.get();
-    QObject::connect(proxy_.get(), &Character1Proxy::RequestStarted, context,
-                     [this](uint id) { Started(id); });
-    QObject::connect(proxy_.get(), &Character1Proxy::RequestFinished, context,
-                     [this](uint id, const QString& status, const QString& message) {
-                         Finished(id, status, message);
-                     });
-    QObject::connect(proxy_.get(), &Character1Proxy::Command, context,
-                     [on_command](const QString& name) {
-                         if (on_command)
-                             on_command(name);
-                     });
-    QObject::connect(proxy_.get(), &Character1Proxy::Clicked, context,
-                     [this](short x, short y, uint button) {
-                         clicked_.Raise(QPoint(x, y), static_cast<service::MouseButton>(button));
-                     });
-    QObject::connect(proxy_.get(), &Character1Proxy::DragFinished, context,
-                     [this](short x, short y) { drag_finished_.Raise(QPoint(x, y)); });
+    record_.file = file;
     watch_->on_changed = [this](const QVariantMap& changed) { PropertiesChanged(changed); };
-    connection_.connect(QString::fromLatin1(kServiceName), path_,
-                        QStringLiteral("org.freedesktop.DBus.Properties"),
-                        QStringLiteral("PropertiesChanged"), watch_.get(),
-                        SLOT(Changed(QString, QVariantMap, QStringList)));
+    Bind();
 }
 
 RemoteCharacter::~RemoteCharacter() {
-    connection_.disconnect(QString::fromLatin1(kServiceName), path_,
-                           QStringLiteral("org.freedesktop.DBus.Properties"),
-                           QStringLiteral("PropertiesChanged"), watch_.get(),
-                           SLOT(Changed(QString, QVariantMap, QStringList)));
+    Unbind();
 }
 
 QString RemoteCharacter::Name() const {
@@ -96,11 +72,11 @@ QString RemoteCharacter::Name() const {
 }
 
 service::RequestHandle RemoteCharacter::Show(std::optional<double> fast) {
-    return Track(Answer(proxy_->Show(IsFast(fast))));
+    return Track(Answer(Proxy().Show(IsFast(fast))));
 }
 
 service::RequestHandle RemoteCharacter::Hide(std::optional<double> fast) {
-    return Track(Answer(proxy_->Hide(IsFast(fast))));
+    return Track(Answer(Proxy().Hide(IsFast(fast))));
 }
 
 service::RequestHandle RemoteCharacter::Speak(std::optional<QString> text,
@@ -110,26 +86,26 @@ service::RequestHandle RemoteCharacter::Speak(std::optional<QString> text,
     if (url && url->isEmpty())
         throw service::ServiceError(QStringLiteral("no sound file was given"));
     return Track(
-        Answer(proxy_->Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
+        Answer(Proxy().Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
 }
 
 service::RequestHandle RemoteCharacter::Think(const QString& text) {
-    return Track(Answer(proxy_->Think(text)));
+    return Track(Answer(Proxy().Think(text)));
 }
 
 service::RequestHandle RemoteCharacter::Play(const QString& animation) {
-    return Track(Answer(proxy_->Play(animation)));
+    return Track(Answer(Proxy().Play(animation)));
 }
 
 service::RequestHandle RemoteCharacter::MoveTo(int16_t x, int16_t y, std::optional<double> speed) {
     int milliseconds = kDefaultMoveMs;
     if (speed && !std::isnan(*speed))
         milliseconds = static_cast<int>(std::clamp(*speed, 0.0, double{kLongestMoveMs}));
-    return Track(Answer(proxy_->MoveTo(x, y, milliseconds)));
+    return Track(Answer(Proxy().MoveTo(x, y, milliseconds)));
 }
 
 void RemoteCharacter::Stop() {
-    Answer(proxy_->Stop());
+    Answer(Proxy().Stop());
 }
 
 int16_t RemoteCharacter::Left() const {
@@ -137,24 +113,28 @@ int16_t RemoteCharacter::Left() const {
 }
 void RemoteCharacter::SetLeft(int16_t left) {
     WriteProperty("Left", QVariant::fromValue<short>(left));
+    record_.left = left;
 }
 int16_t RemoteCharacter::Top() const {
     return static_cast<int16_t>(ReadProperty("Top").toInt());
 }
 void RemoteCharacter::SetTop(int16_t top) {
     WriteProperty("Top", QVariant::fromValue<short>(top));
+    record_.top = top;
 }
 int16_t RemoteCharacter::Height() const {
     return static_cast<int16_t>(ReadProperty("Height").toInt());
 }
 void RemoteCharacter::SetHeight(int16_t height) {
     WriteProperty("Height", QVariant::fromValue<short>(height));
+    record_.height = height;
 }
 int16_t RemoteCharacter::Width() const {
     return static_cast<int16_t>(ReadProperty("Width").toInt());
 }
 void RemoteCharacter::SetWidth(int16_t width) {
     WriteProperty("Width", QVariant::fromValue<short>(width));
+    record_.width = width;
 }
 int16_t RemoteCharacter::OriginalHeight() const {
     return static_cast<int16_t>(ReadProperty("OriginalHeight").toInt());
@@ -167,25 +147,28 @@ bool RemoteCharacter::Visible() const {
 }
 
 bool RemoteCharacter::ShowPopupMenu(int16_t x, int16_t y) {
-    return Answer(proxy_->ShowPopupMenu(x, y));
+    return Answer(Proxy().ShowPopupMenu(x, y));
 }
 bool RemoteCharacter::AutoPopupMenu() const {
     return ReadProperty("AutoPopupMenu").toBool();
 }
 void RemoteCharacter::SetAutoPopupMenu(bool on) {
     WriteProperty("AutoPopupMenu", on);
+    record_.auto_popup_menu = on;
 }
 int32_t RemoteCharacter::LanguageID() const {
     return ReadProperty("LanguageID").toInt();
 }
 void RemoteCharacter::SetLanguageID(int32_t language) {
     WriteProperty("LanguageID", QVariant::fromValue<int>(language));
+    record_.language = language;
 }
 QString RemoteCharacter::TTSModeID() const {
     return ReadProperty("TTSModeID").toString();
 }
 void RemoteCharacter::SetTTSModeID(const QString& mode) {
     WriteProperty("TTSModeID", mode);
+    record_.tts_mode = mode;
 }
 QStringList RemoteCharacter::AnimationNames() const {
     return ReadProperty("AnimationNames").toStringList();
@@ -195,16 +178,25 @@ void RemoteCharacter::Add(const QString& name, const service::TextSource& captio
                           const service::TextSource& voice, std::optional<bool> enabled,
                           std::optional<bool> visible) {
     // A text field handed over by reference is read now, as the call is taken.
-    Answer(proxy_->AddCommand(name, caption.Read().value_or(QString()),
-                              voice.Read().value_or(QString()), enabled.value_or(true),
-                              visible.value_or(true)));
+    CharacterRecord::Command command{name, caption.Read().value_or(QString()),
+                                     voice.Read().value_or(QString()), enabled.value_or(true),
+                                     visible.value_or(true)};
+    Answer(Proxy().AddCommand(command.name, command.caption, command.voice, command.enabled,
+                              command.visible));
+    record_.commands.push_back(std::move(command));
 }
 
 void RemoteCharacter::Remove(const QString& name) {
-    Answer(proxy_->RemoveCommand(name));
+    Answer(Proxy().RemoveCommand(name));
+    std::erase_if(record_.commands, [&name](const CharacterRecord::Command& command) {
+        return command.name == name;
+    });
 }
 
 void RemoteCharacter::ServiceGone(const QString& message) {
+    lost_ = true;
+    lost_message_ = message;
+    place_known_ = false;
     auto running = std::move(running_);
     running_.clear();
     for (auto& [id, request] : running) {
@@ -256,13 +248,18 @@ void RemoteCharacter::PropertiesChanged(const QVariantMap& changed) {
             place_.setX(changed.value(QStringLiteral("Left")).toInt());
         if (top)
             place_.setY(changed.value(QStringLiteral("Top")).toInt());
+        record_.left = static_cast<int16_t>(place_.x());
+        record_.top = static_cast<int16_t>(place_.y());
         moved_.Raise(place_);
     }
-    if (changed.contains(QStringLiteral("Visible")))
-        visible_changed_.Raise(changed.value(QStringLiteral("Visible")).toBool());
+    if (changed.contains(QStringLiteral("Visible"))) {
+        record_.visible = changed.value(QStringLiteral("Visible")).toBool();
+        visible_changed_.Raise(record_.visible);
+    }
 }
 
 QVariant RemoteCharacter::ReadProperty(const char* name) const {
+    Proxy();
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -274,6 +271,7 @@ QVariant RemoteCharacter::ReadProperty(const char* name) const {
 }
 
 void RemoteCharacter::WriteProperty(const char* name, const QVariant& value) {
+    Proxy();
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kServiceName), path_, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Set"));

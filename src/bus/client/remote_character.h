@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "bus/client/character_record.h"
 #include "service/basic_request.h"
 #include "service/character.h"
 #include "service/commands.h"
@@ -28,12 +29,14 @@ class PropertyWatch : public QObject {
 };
 
 // Calls block until the service answers (or kCallTimeoutMs passes); events come from the service's
-// signals through the event loop. Every failure is a ServiceError.
+// signals through the event loop. Every failure is a ServiceError. What the client sets is kept
+// (record()), so that the same character can be made again in a new service (Rebind, Restore).
 class RemoteCharacter final : public service::Character, public service::Commands {
   public:
-    // `on_command` is told the name of each command the user chooses on this character.
+    // `on_command` is told the name of each command the user chooses on this character; `file`
+    // is the character file as the service was given it.
     RemoteCharacter(const QDBusConnection& connection, const QString& path,
-                    std::function<void(const QString&)> on_command);
+                    std::function<void(const QString&)> on_command, const QString& file = {});
     ~RemoteCharacter() override;
 
     QString Name() const override;
@@ -79,14 +82,27 @@ class RemoteCharacter final : public service::Character, public service::Command
     service::Event<QPoint>& Moved() override { return moved_; }
     service::Event<bool>& VisibleChanged() override { return visible_changed_; }
 
-    // The service left the bus: every request not yet ended fails with `message`.
+    // The service left the bus: every request not yet ended fails with `message`, and so does
+    // every call until the character is rebound.
     void ServiceGone(const QString& message);
+    bool lost() const { return lost_; }
+    const CharacterRecord& record() const { return record_; }
+    // The same character loaded again, in a new service, at `path`: calls and events go there.
+    void Rebind(const QString& path);
+    // Gives the character at the new path what the record holds, showing it if it was shown.
+    // Returns what could not be given back, a line each; the character's events are not raised
+    // for the restoring's own requests.
+    QStringList Restore();
 
     // The move time used when a MoveTo gives none, as the engine's own default.
     static constexpr int kDefaultMoveMs = 1000;
     static constexpr int kLongestMoveMs = 60000;
 
   private:
+    void Bind();
+    void Unbind();
+    // The proxy, or ServiceUnreachable while the service that had the character is gone.
+    Character1Proxy& Proxy() const;
     // Keeps the request the reply numbered until the service says it ended.
     service::RequestHandle Track(uint32_t id);
     void Started(uint32_t id);
@@ -98,12 +114,16 @@ class RemoteCharacter final : public service::Character, public service::Command
 
     QDBusConnection connection_;
     QString path_;
+    std::function<void(const QString&)> on_command_;
     std::unique_ptr<Character1Proxy> proxy_;
     std::unique_ptr<PropertyWatch> watch_;
     std::map<uint32_t, std::shared_ptr<service::BasicRequest>> running_;
     // The last place told, so that a change of Left and then of Top is one move each.
     QPoint place_;
     bool place_known_ = false;
+    CharacterRecord record_;
+    bool lost_ = false;
+    QString lost_message_;
 
     service::Event<const service::Request&> started_;
     service::Event<const service::Request&> finished_;
