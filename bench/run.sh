@@ -237,7 +237,8 @@ if [ "$bus_bench" = 1 ]; then
   line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"
 fi
 
-# --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
+# --- Listening: the recogniser on a corpus of espeak-ng, flite and festival voices in quiet and in
+# noise (its own table).
 listen=$build/bench/listen/quenmor_bench_listen
 if [ -x "$listen" ]; then
   log "listening"
