@@ -3,8 +3,10 @@
 // in noise, with grammars of 2, 8 and 32 commands, and the time from the end of the words to the
 // result. Each family is reported apart, its tuning voices apart from its held-out ones.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
-// decoder, [--margin M] [--word-margin M] [--floor RMS] [--dither] [--mean-from MS]
-// [--carry-mean] [--fresh-mean] [--beam B] [--wbeam B] [--pbeam B]
+// decoder, [--grammars 8,32] [--trailing MS] [--loop-weight W] [--margin M] [--word-margin M]
+// [--floor RMS]
+// [--no-dither] [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B]
+// [--wbeam B] [--pbeam B]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "bench_listener.h"
 #include "corpus.h"
+#include "engine/voice/listen/microphone_listener.h"
 
 namespace quenmor::bench {
 namespace {
@@ -68,7 +71,7 @@ double Quantile(std::vector<double> values, double q) {
 
 std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
                                  const std::vector<VoicePhrase>& phrases, int threads,
-                                 const engine::DecoderSettings& settings) {
+                                 const engine::DecoderSettings& settings, int trailing_ms) {
     std::vector<ListenResult> results(corpus.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -87,7 +90,7 @@ std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
             }
             decoder->SetPhrases(phrases);
             for (std::size_t i = next++; i < corpus.size(); i = next++)
-                results[i] = ListenTo(*decoder, corpus[i]);
+                results[i] = ListenTo(*decoder, corpus[i], trailing_ms);
         });
     for (std::thread& worker : workers)
         worker.join();
@@ -115,11 +118,15 @@ int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     FILE* dump = nullptr;
     quenmor::engine::DecoderSettings settings;
+    int trailing_ms = quenmor::engine::MicrophoneListener::kTrailingSilenceMs;
+    std::vector<int> sizes = {2, 8, 32};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (option == "--dither") {
-            settings.dither = true;
+        if (option == "--no-dither") {
+            settings.dither = false;
+        } else if (option == "--remove-silence") {
+            settings.remove_silence = true;
         } else if (option == "--fresh-mean") {
             settings.mean_from_ms = 0;
             settings.carry_mean = false;
@@ -132,6 +139,20 @@ int main(int argc, char** argv) {
             threads = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--dump") {
             dump = std::fopen(value, "w"), ++i;
+        } else if (option == "--loop-weight") {
+            settings.loop_weight = std::atof(value), ++i;
+        } else if (option == "--trailing") {
+            trailing_ms = std::atoi(value), ++i;
+        } else if (option == "--grammars") {
+            sizes.clear();
+            for (const char* at = value; *at;) {
+                sizes.push_back(std::atoi(at));
+                while (*at && *at != ',')
+                    ++at;
+                if (*at == ',')
+                    ++at;
+            }
+            ++i;
         } else if (option == "--mean-from") {
             settings.mean_from_ms = std::atoi(value), ++i;
         } else if (option == "--margin") {
@@ -162,8 +183,7 @@ int main(int argc, char** argv) {
     std::map<std::pair<VoiceFamily, bool>, double> worst_false;
     int confusions = 0;
     std::vector<double> latencies_8;
-    std::vector<double> menu_ends_8;
-    int menu_never_8 = 0;
+    int never_ended_8 = 0;
     std::map<int, std::pair<int, int>> voice_correct_8;  // voice → correct, expected
     std::map<int, std::pair<int, int>> sentence_accepts_8;
 
@@ -174,11 +194,12 @@ int main(int argc, char** argv) {
     for (const VoiceFamily family : kFamilies)
         std::printf(" %-33s", FamilyName(family));
     std::printf("\n");
-    for (const int size : {2, 8, 32}) {
+    for (const int size : sizes) {
         const std::vector<quenmor::engine::VoicePhrase> phrases = Grammar(size);
         const int spoken_in_grammar =
             std::min<int>(size, static_cast<int>(CommandPhrases().size()));
-        const std::vector<ListenResult> results = RunAll(corpus, phrases, threads, settings);
+        const std::vector<ListenResult> results =
+            RunAll(corpus, phrases, threads, settings, trailing_ms);
         // (condition, family, held out) → tally
         std::map<std::tuple<Condition, VoiceFamily, bool>, Tally> tallies;
         for (std::size_t i = 0; i < corpus.size(); ++i) {
@@ -213,24 +234,23 @@ int main(int argc, char** argv) {
                 }
             }
             if (size == 8) {
-                latencies_8.push_back(result.button_latency_s);
-                if (result.menu_end_s < 0)
-                    ++menu_never_8;
+                if (result.ended_by_itself)
+                    latencies_8.push_back(result.latency_s);
                 else
-                    menu_ends_8.push_back(result.menu_end_s + result.finish_cpu_s);
+                    ++never_ended_8;
             }
             if (dump)
-                std::fprintf(dump,
-                             "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
-                             ".3f\t%s\n",
-                             size, voice.Label().c_str(), voice.held_out ? 1 : 0,
-                             ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
-                             heard ? heard_name.c_str() : "-", result.hearing.margin,
-                             result.finish_cpu_s, result.scores.best_phrase.toUtf8().constData(),
-                             result.scores.phrase_score, result.scores.loop_score,
-                             result.scores.frames, result.scores.speech_frames,
-                             result.scores.sounds.toUtf8().constData(),
-                             result.scores.worst_word_margin, WordList(result.scores).c_str());
+                std::fprintf(
+                    dump,
+                    "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
+                    ".3f\t%s\t%d\n",
+                    size, voice.Label().c_str(), voice.held_out ? 1 : 0,
+                    ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
+                    heard ? heard_name.c_str() : "-", result.hearing.margin, result.finish_cpu_s,
+                    result.scores.best_phrase.toUtf8().constData(), result.scores.phrase_score,
+                    result.scores.loop_score, result.scores.frames, result.scores.speech_frames,
+                    result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin,
+                    WordList(result.scores).c_str(), result.scores.phones);
         }
         for (const Condition condition : kConditions) {
             std::printf("%-7d %-22s", size, ConditionName(condition));
@@ -265,12 +285,7 @@ int main(int argc, char** argv) {
             std::printf("  \"%s\" %d/%d",
                         OtherSentences()[static_cast<std::size_t>(sentence)].c_str(), counts.first,
                         counts.second);
-    std::printf(
-        "\nmenu: listening ended by itself %.2f s (median), %.2f s (95th) after the words; "
-        "%d of %zu not within %.1f s\n",
-        Quantile(menu_ends_8, 0.5), Quantile(menu_ends_8, 0.95), menu_never_8, latencies_8.size(),
-        kTailMs / 1000.0);
-
+    std::printf("\n");
     std::printf("\n%-58s %-22s %-10s %s\n", "goal (silence, -40 dB, 15 dB; 8 and 32 commands)",
                 "measured", "target", "verdict");
     for (const VoiceFamily family : kFamilies) {
@@ -294,18 +309,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%-58s %-22d %-10s %s\n", "confusions between commands, all grammars", confusions,
                 "0", Verdict(confusions == 0));
-    // Listening from the menu ends by itself: the whole wait is the endpointer's and the
-    // decoding's.
-    char latency[64];
-    const double menu_p95 = Quantile(menu_ends_8, 0.95);
-    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s", Quantile(menu_ends_8, 0.5),
-                  menu_p95);
-    std::printf("%-58s %-22s %-10s %s\n", "end of words -> result (ends by itself, 8 commands)",
-                latency, "<= 0.3 s", Verdict(menu_never_8 == 0 && menu_p95 <= 0.3));
-    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s", Quantile(latencies_8, 0.5),
-                  Quantile(latencies_8, 0.95));
-    std::printf("%-58s %-22s %-10s %s\n", "end of words -> result (button let go 0.1 s after)",
-                latency, "", "");
+    // Listening ends by itself: the whole wait is the endpointer's and the decoding's.
+    char latency[96];
+    const double p95 = Quantile(latencies_8, 0.95);
+    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s; %d never",
+                  Quantile(latencies_8, 0.5), p95, never_ended_8);
+    std::printf("%-58s %-22s %-10s %s\n", "end of words -> result (8 commands)", latency,
+                "<= 0.3 s", Verdict(never_ended_8 == 0 && p95 <= 0.3));
     if (dump)
         std::fclose(dump);
     return 0;

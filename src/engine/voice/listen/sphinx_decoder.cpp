@@ -38,12 +38,16 @@ QByteArray SoundWord(const char* sound) {
     return QByteArray("sound_") + QByteArray(sound).toLower();
 }
 
-QByteArray SoundLoopJsgf() {
-    QByteArrayList words;
+QStringList SoundWords() {
+    QStringList words;
     for (const char* sound : kSounds)
-        words << SoundWord(sound);
+        words << QString::fromLatin1(SoundWord(sound));
+    return words;
+}
+
+QByteArray SoundLoopJsgf() {
     return "#JSGF V1.0;\ngrammar sounds;\npublic <speech> = <sound>+;\n<sound> = " +
-           words.join(" | ") + ";\n";
+           SoundWords().join(QStringLiteral(" | ")).toLatin1() + ";\n";
 }
 
 // Makes `jsgf` the search called `name`. The library's own ps_set_jsgf_string never frees the
@@ -206,11 +210,12 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     const auto make = [&]() -> std::unique_ptr<Search> {
         // The library logs every utterance to stderr unless told otherwise. A fixed seed makes
         // its dither, when on, the same on every run.
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(),
-                                       "-dict", dictionary_path.constData(), "-logfn", "/dev/null",
-                                       "-beam", beam.constData(), "-wbeam", word_beam.constData(),
-                                       "-pbeam", phone_beam.constData(), "-dither",
-                                       settings.dither ? "yes" : "no", "-seed", "1", nullptr);
+        cmd_ln_t* config = cmd_ln_init(
+            nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(), "-dict",
+            dictionary_path.constData(), "-logfn", "/dev/null", "-beam", beam.constData(), "-wbeam",
+            word_beam.constData(), "-pbeam", phone_beam.constData(), "-dither",
+            settings.dither ? "yes" : "no", "-remove_silence",
+            settings.remove_silence ? "yes" : "no", "-seed", "1", nullptr);
         ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
         if (config)
             cmd_ln_free_r(config);  // the decoder keeps its own reference
@@ -232,8 +237,10 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
                          .arg(model_folder);
         return nullptr;
     }
-    for (const char* sound : kSounds)
+    for (const char* sound : kSounds) {
         ps_add_word(sounds->decoder, SoundWord(sound).constData(), sound, FALSE);
+        ps_add_word(phrases->decoder, SoundWord(sound).constData(), sound, FALSE);
+    }
     if (SetJsgfSearch(sounds->decoder, kSoundLoopSearch, SoundLoopJsgf()) < 0) {
         if (error)
             *error = QStringLiteral("the speech model in %1 lacks the English speech sounds")
@@ -262,14 +269,26 @@ bool SphinxDecoder::KnowsWord(const QString& word) const {
     return known;
 }
 
+int SphinxDecoder::PhonesIn(const QString& words) const {
+    int phones = 0;
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        char* pronunciation = ps_lookup_word(phrases_search_->decoder, word.toUtf8().constData());
+        if (pronunciation)
+            phones += QByteArray(pronunciation).simplified().count(' ') + 1;
+        ckd_free(pronunciation);
+    }
+    return phones;
+}
+
 void SphinxDecoder::SetPhrases(const std::vector<VoicePhrase>& phrases) {
     if (has_grammar_ && phrases == phrases_)
         return;
     Abandon();
     phrases_ = phrases;
     grammar_ = PhraseGrammar(phrases, [this](const QString& word) { return KnowsWord(word); });
-    has_grammar_ = !grammar_.empty() && SetJsgfSearch(phrases_search_->decoder, kPhraseSearch,
-                                                      grammar_.Jsgf().toUtf8()) >= 0;
+    has_grammar_ = !grammar_.empty() &&
+                   SetJsgfSearch(phrases_search_->decoder, kPhraseSearch,
+                                 grammar_.Jsgf(SoundWords(), settings_.loop_weight).toUtf8()) >= 0;
 }
 
 void SphinxDecoder::Begin() {
@@ -328,6 +347,7 @@ Hearing SphinxDecoder::End() {
         Scores{phrase.hypothesis, loop.hypothesis,    phrase.score, loop.score,
                phrase.frames,     phrase.word_frames, 0.0,          WordsAboveLoop(phrase, loop)};
     scores_.worst_word_margin = WorstWordMargin(scores_.words);
+    scores_.phones = PhonesIn(phrase.hypothesis);
     if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;

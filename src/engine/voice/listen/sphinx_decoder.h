@@ -26,6 +26,9 @@ struct DecoderSettings {
     QString beam = QStringLiteral("1e-48");
     QString word_beam = QStringLiteral("7e-29");
     QString phone_beam = QStringLiteral("1e-48");
+    // How readily a word of a phrase is heard as a free run of speech sounds instead, which
+    // refuses the phrase (PhraseGrammar::Jsgf); 0 never.
+    double loop_weight = 0.0;
     // RMS of the faint noise laid under the sound (SoundFloor); 0 lays none.
     double floor_rms = SoundFloor::kRms;
     // The cepstral mean of each utterance is taken from its first `mean_from_ms` of sound
@@ -33,7 +36,9 @@ struct DecoderSettings {
     // from one utterance to the next instead.
     int mean_from_ms = 800;
     // pocketsphinx's own 1/2-bit dither.
-    bool dither = false;
+    bool dither = true;
+    // pocketsphinx's own voice activity detection, which drops the frames it takes for quiet.
+    bool remove_silence = false;
     // Without `mean_from_ms`: the cepstral mean starts each utterance where the last utterance's
     // speech left it (true), or at the model's initial value (false).
     bool carry_mean = true;
@@ -61,6 +66,8 @@ class SphinxDecoder {
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
 
     bool KnowsWord(const QString& word) const;
+    // The speech sounds of `words` as the dictionary pronounces them.
+    int PhonesIn(const QString& words) const;
     // Listens for these phrases from now on; the grammar is rebuilt only when they changed. An
     // utterance being heard ends unreported.
     void SetPhrases(const std::vector<VoicePhrase>& phrases);
@@ -91,6 +98,7 @@ class SphinxDecoder {
             double above_loop = 0.0;
         };
         std::vector<Word> words;
+        int phones = 0;  // speech sounds in the phrase's pronunciation
     };
     const Scores& last_scores() const { return scores_; }
 
