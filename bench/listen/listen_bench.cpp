@@ -3,7 +3,8 @@
 // in noise, with grammars of 2, 8 and 32 commands, and the time from the end of the words to the
 // result. Each family is reported apart, its tuning voices apart from its held-out ones.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
-// decoder, [--grammars 8,32] [--trailing MS] [--loop-weight W] [--margin M] [--word-margin M]
+// decoder, [--grammars 8,32] [--every N] [--trailing MS] [--loop-weight W] [--margin M]
+// [--word-margin M]
 // [--floor RMS]
 // [--no-dither] [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B]
 // [--wbeam B] [--pbeam B]
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     quenmor::engine::DecoderSettings settings;
     int trailing_ms = quenmor::engine::MicrophoneListener::kTrailingSilenceMs;
     std::vector<int> sizes = {2, 8, 32};
+    int every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
             threads = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--dump") {
             dump = std::fopen(value, "w"), ++i;
+        } else if (option == "--every") {
+            every = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--loop-weight") {
             settings.loop_weight = std::atof(value), ++i;
         } else if (option == "--trailing") {
@@ -172,7 +176,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::vector<Recording> corpus = MakeCorpus();
+    std::vector<Recording> corpus = MakeCorpus();
+    if (every > 1) {  // a quick look at a part of the corpus
+        std::vector<Recording> part;
+        for (std::size_t i = 0; i < corpus.size(); i += static_cast<std::size_t>(every))
+            part.push_back(std::move(corpus[i]));
+        corpus = std::move(part);
+    }
     std::fprintf(stderr, "bench: %zu recordings, %d threads\n", corpus.size(), threads);
     if (corpus.empty())
         return 1;

@@ -21,8 +21,9 @@ std::vector<int16_t> Sound(int duration_ms, int16_t level) {
 std::vector<int16_t> Quiet(int duration_ms) {
     return Sound(duration_ms, 40);  // faint noise, well below speech
 }
-// Speech-like: loud syllables with a dip to the room's level between them, two frames in every eight
-// (steady sound, however loud, is taken for the room's noise once the noise floor has risen to it).
+// Speech-like: loud syllables with a dip to the room's level between them, two frames in every
+// eight (steady sound, however loud, is taken for the room's noise once the noise floor has risen
+// to it).
 std::vector<int16_t> Loud(int duration_ms, int16_t dip_level = 40) {
     std::vector<int16_t> samples = Sound(duration_ms, 3000);
     constexpr std::size_t kBlock = kRateHz / 100;
