@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
             threads = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--dump") {
             dump = std::fopen(value, "w"), ++i;
+        } else if (option == "--longest-per-phone") {
+            settings.longest_frames_per_phone = std::atof(value), ++i;
         } else if (option == "--every") {
             every = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--loop-weight") {
@@ -191,6 +193,9 @@ int main(int argc, char** argv) {
     // apply.
     std::map<std::pair<VoiceFamily, bool>, double> worst_answered;
     std::map<std::pair<VoiceFamily, bool>, double> worst_false;
+    // ... and all their false accepts together: a few tens of other sentences per condition
+    // cannot show 1 % alone.
+    std::map<std::pair<VoiceFamily, bool>, std::pair<int, int>> goal_false;
     int confusions = 0;
     std::vector<double> latencies_8;
     int never_ended_8 = 0;
@@ -276,6 +281,8 @@ int main(int argc, char** argv) {
                         worst_answered.try_emplace(key, 100.0);
                         worst_answered[key] = std::min(worst_answered[key], answered);
                         worst_false[key] = std::max(worst_false[key], false_accepts);
+                        goal_false[key].first += t.false_accepts;
+                        goal_false[key].second += t.others;
                     }
                 }
             }
@@ -310,11 +317,13 @@ int main(int argc, char** argv) {
             std::snprintf(target, sizeof target, ">= %.0f %%", AnsweredGoal(family));
             std::printf("%-58s %-22s %-10s %s\n", label, measured, held_out ? target : "",
                         held_out ? Verdict(worst_answered[key] >= AnsweredGoal(family)) : "");
-            std::snprintf(label, sizeof label, "%s, %s voices: false accepts, worst",
+            std::snprintf(label, sizeof label, "%s, %s voices: false accepts, all",
                           FamilyName(family), held_out ? "held-out" : "tuning");
-            std::snprintf(measured, sizeof measured, "%.1f %%", worst_false[key]);
+            const double all_false = Percent(goal_false[key].first, goal_false[key].second);
+            std::snprintf(measured, sizeof measured, "%.2f %% (worst %.1f %%)", all_false,
+                          worst_false[key]);
             std::printf("%-58s %-22s %-10s %s\n", label, measured, held_out ? "<= 1 %" : "",
-                        held_out ? Verdict(worst_false[key] <= 1.0) : "");
+                        held_out ? Verdict(all_false <= 1.0) : "");
         }
     }
     std::printf("%-58s %-22d %-10s %s\n", "confusions between commands, all grammars", confusions,

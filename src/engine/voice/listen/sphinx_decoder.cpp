@@ -116,11 +116,11 @@ std::vector<SphinxDecoder::Scores::Word> WordsAboveLoop(const SearchBest& phrase
     return words;
 }
 
-// The lowest of the words' margins per frame.
+// The lowest of the words' margins per speech sound.
 double WorstWordMargin(const std::vector<SphinxDecoder::Scores::Word>& words) {
     double worst = 0.0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const double margin = words[i].above_loop / words[i].frames;
+        const double margin = words[i].above_loop / std::max(1, words[i].phones);
         worst = i == 0 ? margin : std::min(worst, margin);
     }
     return worst;
@@ -346,8 +346,13 @@ Hearing SphinxDecoder::End() {
     scores_ =
         Scores{phrase.hypothesis, loop.hypothesis,    phrase.score, loop.score,
                phrase.frames,     phrase.word_frames, 0.0,          WordsAboveLoop(phrase, loop)};
+    const QStringList words = phrase.hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (std::size_t i = 0; i < scores_.words.size() && i < static_cast<std::size_t>(words.size());
+         ++i) {
+        scores_.words[i].phones = PhonesIn(words[static_cast<qsizetype>(i)]);
+        scores_.phones += scores_.words[i].phones;
+    }
     scores_.worst_word_margin = WorstWordMargin(scores_.words);
-    scores_.phones = PhonesIn(phrase.hypothesis);
     if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;
@@ -355,8 +360,11 @@ Hearing SphinxDecoder::End() {
         return hearing;  // no phrase fits the sound at all
     hearing.margin = phrase.score_per_frame - loop.score_per_frame;
     const std::optional<VoicePhrase> found = grammar_.Find(phrase.hypothesis);
+    const double frames_per_phone =
+        static_cast<double>(scores_.speech_frames) / std::max(1, scores_.phones);
     if (found && loop.reached_end && hearing.margin >= settings_.accept_margin &&
-        scores_.worst_word_margin >= settings_.word_margin) {
+        scores_.worst_word_margin >= settings_.word_margin &&
+        frames_per_phone <= settings_.longest_frames_per_phone) {
         hearing.outcome = Hearing::Outcome::Heard;
         hearing.name = found->name;
         hearing.phrase = found->voice;
