@@ -272,7 +272,8 @@ for server in "${lip_sync_servers[@]}"; do
   done
 done
 
-# --- Listening: the recogniser on a corpus of espeak-ng voices in quiet and in noise (its own table).
+# --- Listening: the recogniser on a corpus of espeak-ng, flite and festival voices in quiet and in
+# noise (its own table).
 listen=$build/bench/listen/quenmor_bench_listen
 if [ -x "$listen" ]; then
   log "listening"

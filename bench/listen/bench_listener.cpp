@@ -14,7 +14,7 @@
 namespace quenmor::bench {
 namespace {
 
-constexpr long kChunk = engine::kListenRateHz / 10;  // the sound arrives 100 ms at a time
+constexpr long kChunk = engine::kListenRateHz / 50;  // the sound arrives 20 ms at a time
 
 double ThreadSeconds() {
     timespec now{};
@@ -22,8 +22,8 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-engine::UtteranceCollector::Limits Limits() {
-    return {engine::MicrophoneListener::kTrailingSilenceMs, engine::MicrophoneListener::kNoSpeechMs,
+engine::UtteranceCollector::Limits Limits(int trailing_silence_ms) {
+    return {trailing_silence_ms, engine::MicrophoneListener::kNoSpeechMs,
             engine::MicrophoneListener::kLongestMs};
 }
 
@@ -34,36 +34,28 @@ std::vector<int16_t> Piece(const std::vector<int16_t>& samples, long begin, long
 
 }  // namespace
 
-ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording) {
+ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording,
+                      int trailing_silence_ms) {
     ListenResult result;
-    const long release = recording.words_end +
-                         static_cast<long>(kReleaseAfterWordsMs) * engine::kListenRateHz / 1000;
     const double words_end_s = static_cast<double>(recording.words_end) / engine::kListenRateHz;
+    const auto length = static_cast<long>(recording.samples.size());
 
-    // From the menu: when does listening end by itself?
-    engine::UtteranceCollector menu(engine::kListenRateHz, Limits());
-    for (long at = 0; at < static_cast<long>(recording.samples.size()); at += kChunk) {
-        menu.Add(Piece(recording.samples, at, at + kChunk));
-        if (menu.Enough()) {
-            result.menu_end_s = static_cast<double>(std::min<long>(
-                                    at + kChunk, static_cast<long>(recording.samples.size()))) /
-                                    engine::kListenRateHz -
-                                words_end_s;
-            break;
-        }
-    }
-
-    // With the button: the sound goes to the decoder as it arrives, which decodes it at once; the
-    // release ends the utterance. The decoder's clock runs behind when a piece takes it longer to
-    // decode than the piece lasts.
-    engine::UtteranceCollector button(engine::kListenRateHz, Limits());
+    // Listening from the menu: the sound goes to the decoder as it arrives, which decodes it at
+    // once, and listening ends by itself when the collector has heard enough (or the recording
+    // ends). The decoder's clock runs behind when a piece takes it longer to decode than the piece
+    // lasts.
+    engine::UtteranceCollector heard(engine::kListenRateHz, Limits(trailing_silence_ms));
     double decoder_free_s = 0.0;
     decoder.Begin();
     bool began = false;
-    for (long at = 0; at < release; at += kChunk) {
-        const long end = std::min(release, at + kChunk);
-        button.Add(Piece(recording.samples, at, end));
-        const std::vector<int16_t> fresh = button.TakeNew();
+    long end = 0;
+    for (long at = 0; at < length && !heard.Enough(); at = end) {
+        end = std::min(length, at + kChunk);
+        heard.Add(Piece(recording.samples, at, end));
+        bool restarted = false;
+        const std::vector<int16_t> fresh = heard.TakeNew(&restarted);
+        if (restarted)
+            decoder.Begin();
         if (fresh.empty())
             continue;
         began = true;
@@ -72,7 +64,7 @@ ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording
         decoder.Hear(fresh.data(), fresh.size());
         decoder_free_s = std::max(decoder_free_s, arrived_s) + ThreadSeconds() - started;
     }
-    const double release_s = static_cast<double>(release) / engine::kListenRateHz;
+    const double ended_s = static_cast<double>(end) / engine::kListenRateHz;
     const double started = ThreadSeconds();
     if (began) {
         result.hearing = decoder.End();
@@ -82,8 +74,8 @@ ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording
         result.hearing.outcome = engine::Hearing::Outcome::Silence;
     }
     result.finish_cpu_s = ThreadSeconds() - started;
-    result.button_latency_s =
-        std::max(decoder_free_s, release_s) + result.finish_cpu_s - words_end_s;
+    result.ended_by_itself = heard.Enough();
+    result.latency_s = std::max(decoder_free_s, ended_s) + result.finish_cpu_s - words_end_s;
     return result;
 }
 

@@ -8,21 +8,18 @@
 
 namespace quenmor::bench {
 
-// The middle button is let go this long after the last word.
-inline constexpr int kReleaseAfterWordsMs = 100;
-
 struct ListenResult {
     engine::Hearing hearing;
-    // From the end of the words to the result, the button let go kReleaseAfterWordsMs after them.
-    double button_latency_s = 0.0;
-    // How long after the words listening from the menu ends by itself; negative when it did not
-    // within the recording.
-    double menu_end_s = -1.0;
+    // From the end of the words to the result, listening ending by itself.
+    double latency_s = 0.0;
+    // Listening ended by itself within the recording.
+    bool ended_by_itself = false;
     // The decoding's own time once the sound ended (thread CPU time).
     double finish_cpu_s = 0.0;
     engine::SphinxDecoder::Scores scores;
 };
 
-ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording);
+ListenResult ListenTo(engine::SphinxDecoder& decoder, const Recording& recording,
+                      int trailing_silence_ms);
 
 }  // namespace quenmor::bench

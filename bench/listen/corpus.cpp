@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The listening benchmark's corpus: phrases and other sentences spoken by espeak-ng voices, each
+// The listening benchmark's corpus: phrases and other sentences spoken by several voices, each
 // heard in several sound conditions.
 #include "corpus.h"
-
-#include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,28 +16,7 @@ namespace {
 
 constexpr int kRateHz = engine::kListenRateHz;
 
-std::vector<int16_t>* g_synthesized = nullptr;
-
-int Collect(short* wav, int count, espeak_EVENT*) {
-    if (wav && count > 0 && g_synthesized)
-        g_synthesized->insert(g_synthesized->end(), wav, wav + count);
-    return 0;
-}
-
-// espeak-ng at its own rate, converted to the recogniser's.
-std::vector<int16_t> Speak(const std::string& text, const BenchVoice& voice, int espeak_rate_hz) {
-    std::vector<int16_t> samples;
-    g_synthesized = &samples;
-    espeak_SetVoiceByName(voice.name.c_str());
-    espeak_SetParameter(espeakRATE, voice.words_per_minute, 0);
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                 nullptr);
-    espeak_Synchronize();
-    g_synthesized = nullptr;
-    return engine::Resample(samples, espeak_rate_hz, kRateHz);
-}
-
-// The words without espeak-ng's own quiet around them: from the first to the last 10 ms block
+// The words without the voice's own quiet around them: from the first to the last 10 ms block
 // that is more than barely audible.
 std::vector<int16_t> Trimmed(const std::vector<int16_t>& samples) {
     constexpr std::size_t kBlock = kRateHz / 100;
@@ -124,33 +101,20 @@ const std::vector<std::string>& OtherSentences() {
     return sentences;
 }
 
-const std::vector<BenchVoice>& Voices() {
-    static const std::vector<BenchVoice> voices = {
-        {"en-us", 175}, {"en-gb", 175}, {"en-us+f3", 175},       {"en-gb+f4", 175},
-        {"en-us", 140}, {"en-gb", 200}, {"en-gb-scotland", 175}, {"en-us+f2", 200},
-    };
-    return voices;
-}
-
 std::vector<Recording> MakeCorpus() {
-    const int espeak_rate_hz = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
-    if (espeak_rate_hz <= 0) {
-        std::fprintf(stderr, "bench: espeak-ng could not start\n");
-        return {};
-    }
-    espeak_SetSynthCallback(Collect);
+    Speaker speaker;
     std::vector<Recording> corpus;
     std::vector<std::vector<int16_t>> babble_voices;
     for (const BenchVoice& voice : Voices())
-        babble_voices.push_back(Trimmed(
-            Speak("They said the train was late again, so we walked along the river until the rain "
-                  "stopped and the shops opened their doors for the evening crowd.",
-                  voice, espeak_rate_hz)));
+        babble_voices.push_back(Trimmed(speaker.Speak(
+            "They said the train was late again, so we walked along the river until the rain "
+            "stopped and the shops opened their doors for the evening crowd.",
+            voice)));
     std::mt19937 random(20261224);
     const auto add = [&](bool command, int text, const std::string& words) {
         for (int voice = 0; voice < static_cast<int>(Voices().size()); ++voice) {
             const std::vector<int16_t> speech =
-                Trimmed(Speak(words, Voices()[static_cast<std::size_t>(voice)], espeak_rate_hz));
+                Trimmed(speaker.Speak(words, Voices()[static_cast<std::size_t>(voice)]));
             if (speech.empty())
                 continue;
             for (const Condition condition : kConditions) {
@@ -168,7 +132,6 @@ std::vector<Recording> MakeCorpus() {
         add(true, i, CommandPhrases()[static_cast<std::size_t>(i)]);
     for (int i = 0; i < static_cast<int>(OtherSentences().size()); ++i)
         add(false, i, OtherSentences()[static_cast<std::size_t>(i)]);
-    espeak_Terminate();
     return corpus;
 }
 

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace quenmor::bench {
+#include "voices.h"
 
-// An espeak-ng voice name with its variant, and a speed in words per minute.
-struct BenchVoice {
-    std::string name;
-    int words_per_minute = 175;
-};
+namespace quenmor::bench {
 
 enum class Condition { DigitalSilence, NoiseFloor40dB, Pink15dB, Babble10dB };
 inline constexpr Condition kConditions[] = {Condition::DigitalSilence, Condition::NoiseFloor40dB,
@@ -35,7 +31,6 @@ struct Recording {
 const std::vector<std::string>& CommandPhrases();  // the eight that are spoken
 const std::vector<std::string>& ExtraCommands();   // 24 more, never spoken, for the big grammar
 const std::vector<std::string>& OtherSentences();  // 20 out of the grammar
-const std::vector<BenchVoice>& Voices();
 
 // Speaks every command and other sentence in every voice and mixes each into every condition.
 // Quiet before the words: kLeadMs, after them: kTailMs.

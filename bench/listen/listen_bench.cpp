@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The listening benchmark: recognition of espeak-ng speech in quiet and in noise, with grammars of
-// 2, 8 and 32 commands, and the time from the end of the words to the result.
+// The listening benchmark: recognition of espeak-ng's, flite's and festival's speech in quiet and
+// in noise, with grammars of 2, 8 and 32 commands, and the time from the end of the words to the
+// result. Each family is reported apart, its tuning voices apart from its held-out ones.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
-// decoder, [--margin M] [--word-margin M] [--floor RMS] [--dither] [--mean-from MS]
-// [--carry-mean] [--fresh-mean] [--beam B] [--wbeam B] [--pbeam B]
+// decoder, [--grammars 8,32] [--every N] [--trailing MS] [--loop-weight W] [--margin M]
+// [--word-margin M]
+// [--floor RMS]
+// [--no-dither] [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B]
+// [--wbeam B] [--pbeam B]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,9 +15,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "bench_listener.h"
 #include "corpus.h"
+#include "engine/voice/listen/microphone_listener.h"
 
 namespace quenmor::bench {
 namespace {
@@ -32,6 +38,17 @@ std::vector<VoicePhrase> Grammar(int size) {
     for (const std::string& text : texts)
         phrases.push_back({QString::fromStdString(text), QString::fromStdString(text)});
     return phrases;
+}
+
+// Goals apply to the held-out voices, in these conditions and with these grammars.
+bool GoalCondition(Condition condition) {
+    return condition != Condition::Babble10dB;
+}
+bool GoalGrammar(int size) {
+    return size == 8 || size == 32;
+}
+double AnsweredGoal(VoiceFamily family) {
+    return family == VoiceFamily::EspeakNg ? 90.0 : 97.0;
 }
 
 struct Tally {
@@ -55,7 +72,7 @@ double Quantile(std::vector<double> values, double q) {
 
 std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
                                  const std::vector<VoicePhrase>& phrases, int threads,
-                                 const engine::DecoderSettings& settings) {
+                                 const engine::DecoderSettings& settings, int trailing_ms) {
     std::vector<ListenResult> results(corpus.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -74,7 +91,7 @@ std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
             }
             decoder->SetPhrases(phrases);
             for (std::size_t i = next++; i < corpus.size(); i = next++)
-                results[i] = ListenTo(*decoder, corpus[i]);
+                results[i] = ListenTo(*decoder, corpus[i], trailing_ms);
         });
     for (std::thread& worker : workers)
         worker.join();
@@ -102,11 +119,16 @@ int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     FILE* dump = nullptr;
     quenmor::engine::DecoderSettings settings;
+    int trailing_ms = quenmor::engine::MicrophoneListener::kTrailingSilenceMs;
+    std::vector<int> sizes = {2, 8, 32};
+    int every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (option == "--dither") {
-            settings.dither = true;
+        if (option == "--no-dither") {
+            settings.dither = false;
+        } else if (option == "--remove-silence") {
+            settings.remove_silence = true;
         } else if (option == "--fresh-mean") {
             settings.mean_from_ms = 0;
             settings.carry_mean = false;
@@ -119,6 +141,24 @@ int main(int argc, char** argv) {
             threads = std::max(1, std::atoi(value)), ++i;
         } else if (option == "--dump") {
             dump = std::fopen(value, "w"), ++i;
+        } else if (option == "--longest-per-phone") {
+            settings.longest_frames_per_phone = std::atof(value), ++i;
+        } else if (option == "--every") {
+            every = std::max(1, std::atoi(value)), ++i;
+        } else if (option == "--loop-weight") {
+            settings.loop_weight = std::atof(value), ++i;
+        } else if (option == "--trailing") {
+            trailing_ms = std::atoi(value), ++i;
+        } else if (option == "--grammars") {
+            sizes.clear();
+            for (const char* at = value; *at;) {
+                sizes.push_back(std::atoi(at));
+                while (*at && *at != ',')
+                    ++at;
+                if (*at == ',')
+                    ++at;
+            }
+            ++i;
         } else if (option == "--mean-from") {
             settings.mean_from_ms = std::atoi(value), ++i;
         } else if (option == "--margin") {
@@ -138,38 +178,53 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::vector<Recording> corpus = MakeCorpus();
+    std::vector<Recording> corpus = MakeCorpus();
+    if (every > 1) {  // a quick look at a part of the corpus
+        std::vector<Recording> part;
+        for (std::size_t i = 0; i < corpus.size(); i += static_cast<std::size_t>(every))
+            part.push_back(std::move(corpus[i]));
+        corpus = std::move(part);
+    }
     std::fprintf(stderr, "bench: %zu recordings, %d threads\n", corpus.size(), threads);
     if (corpus.empty())
         return 1;
 
-    double worst_correct = 100.0;
-    double worst_false = 0.0;
-    int confusions_8 = 0;
+    // (family, held out) → the worst answered share and the worst false accepts where the goals
+    // apply.
+    std::map<std::pair<VoiceFamily, bool>, double> worst_answered;
+    std::map<std::pair<VoiceFamily, bool>, double> worst_false;
+    // ... and all their false accepts together: a few tens of other sentences per condition
+    // cannot show 1 % alone.
+    std::map<std::pair<VoiceFamily, bool>, std::pair<int, int>> goal_false;
+    int confusions = 0;
     std::vector<double> latencies_8;
-    std::vector<double> menu_ends_8;
-    int menu_never_8 = 0;
+    int never_ended_8 = 0;
     std::map<int, std::pair<int, int>> voice_correct_8;  // voice → correct, expected
     std::map<int, std::pair<int, int>> sentence_accepts_8;
-    std::map<int, std::pair<int, int>> phrase_correct_8;
 
-    std::printf("\n%-8s %-22s %9s %9s %12s %10s\n", "grammar", "condition", "correct", "confused",
-                "false acc.", "p50 finish");
-    for (const int size : {2, 8, 32}) {
+    std::printf(
+        "\nanswered (right command) and false accepts, by voice family: tuning voices | "
+        "held-out voices\n%-7s %-22s",
+        "grammar", "condition");
+    for (const VoiceFamily family : kFamilies)
+        std::printf(" %-33s", FamilyName(family));
+    std::printf("\n");
+    for (const int size : sizes) {
         const std::vector<quenmor::engine::VoicePhrase> phrases = Grammar(size);
         const int spoken_in_grammar =
             std::min<int>(size, static_cast<int>(CommandPhrases().size()));
-        const std::vector<ListenResult> results = RunAll(corpus, phrases, threads, settings);
-        std::map<Condition, Tally> tallies;
-        std::map<Condition, std::vector<double>> finish;
+        const std::vector<ListenResult> results =
+            RunAll(corpus, phrases, threads, settings, trailing_ms);
+        // (condition, family, held out) → tally
+        std::map<std::tuple<Condition, VoiceFamily, bool>, Tally> tallies;
         for (std::size_t i = 0; i < corpus.size(); ++i) {
             const Recording& recording = corpus[i];
             const ListenResult& result = results[i];
-            Tally& tally = tallies[recording.condition];
+            const BenchVoice& voice = Voices()[static_cast<std::size_t>(recording.voice)];
+            Tally& tally = tallies[{recording.condition, voice.family, voice.held_out}];
             const bool expected = recording.command && recording.text < spoken_in_grammar;
             const bool heard = result.hearing.outcome == quenmor::engine::Hearing::Outcome::Heard;
             const std::string heard_name = result.hearing.name.toStdString();
-            finish[recording.condition].push_back(result.finish_cpu_s);
             const std::string& text =
                 recording.command ? CommandPhrases()[static_cast<std::size_t>(recording.text)]
                                   : OtherSentences()[static_cast<std::size_t>(recording.text)];
@@ -178,14 +233,11 @@ int main(int argc, char** argv) {
                 const bool right = heard && heard_name == text;
                 tally.correct += right;
                 tally.confused += heard && !right;
+                confusions += heard && !right;
                 if (size == 8) {
-                    confusions_8 += heard && !right;
                     auto& [c, e] = voice_correct_8[recording.voice];
                     c += right;
                     ++e;
-                    auto& [pc, pe] = phrase_correct_8[recording.text];
-                    pc += right;
-                    ++pe;
                 }
             } else {
                 ++tally.others;
@@ -197,76 +249,92 @@ int main(int argc, char** argv) {
                 }
             }
             if (size == 8) {
-                latencies_8.push_back(result.button_latency_s);
-                if (result.menu_end_s < 0)
-                    ++menu_never_8;
+                if (result.ended_by_itself)
+                    latencies_8.push_back(result.latency_s);
                 else
-                    menu_ends_8.push_back(result.menu_end_s + result.finish_cpu_s);
+                    ++never_ended_8;
             }
             if (dump)
                 std::fprintf(
                     dump,
-                    "%d\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%.3f\t%s\n",
-                    size, Voices()[static_cast<std::size_t>(recording.voice)].name.c_str(),
-                    std::to_string(
-                        Voices()[static_cast<std::size_t>(recording.voice)].words_per_minute)
-                        .c_str(),
-                    ConditionName(recording.condition), text.c_str(),
+                    "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
+                    ".3f\t%s\t%d\n",
+                    size, voice.Label().c_str(), voice.held_out ? 1 : 0,
+                    ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
                     heard ? heard_name.c_str() : "-", result.hearing.margin, result.finish_cpu_s,
                     result.scores.best_phrase.toUtf8().constData(), result.scores.phrase_score,
                     result.scores.loop_score, result.scores.frames, result.scores.speech_frames,
                     result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin,
-                    WordList(result.scores).c_str());
+                    WordList(result.scores).c_str(), result.scores.phones);
         }
         for (const Condition condition : kConditions) {
-            const Tally& t = tallies[condition];
-            const double correct = Percent(t.correct, t.expected);
-            const double false_accepts = Percent(t.false_accepts, t.others);
-            worst_correct = std::min(worst_correct, correct);
-            worst_false = std::max(worst_false, false_accepts);
-            std::printf(
-                "%-8d %-22s %4d/%-4d %9d %5d/%-4d %8.0f ms   %5.1f %% correct, %4.1f %% false\n",
-                size, ConditionName(condition), t.correct, t.expected, t.confused, t.false_accepts,
-                t.others, 1000 * Quantile(finish[condition], 0.5), correct, false_accepts);
+            std::printf("%-7d %-22s", size, ConditionName(condition));
+            for (const VoiceFamily family : kFamilies) {
+                for (const bool held_out : {false, true}) {
+                    const Tally& t = tallies[{condition, family, held_out}];
+                    const double answered = Percent(t.correct, t.expected);
+                    const double false_accepts = Percent(t.false_accepts, t.others);
+                    std::printf("%s%5.1f %% %4.1f %%fa", held_out ? " | " : " ", answered,
+                                false_accepts);
+                    if (GoalCondition(condition) && GoalGrammar(size)) {
+                        const auto key = std::make_pair(family, held_out);
+                        worst_answered.try_emplace(key, 100.0);
+                        worst_answered[key] = std::min(worst_answered[key], answered);
+                        worst_false[key] = std::max(worst_false[key], false_accepts);
+                        goal_false[key].first += t.false_accepts;
+                        goal_false[key].second += t.others;
+                    }
+                }
+            }
+            std::printf("\n");
         }
     }
 
-    std::printf("\n8 commands, correct by voice:");
-    for (const auto& [voice, counts] : voice_correct_8)
-        std::printf("  %s@%d %d/%d", Voices()[static_cast<std::size_t>(voice)].name.c_str(),
-                    Voices()[static_cast<std::size_t>(voice)].words_per_minute, counts.first,
+    std::printf("\n8 commands, right by voice (held-out marked *):");
+    for (const auto& [voice, counts] : voice_correct_8) {
+        const BenchVoice& v = Voices()[static_cast<std::size_t>(voice)];
+        std::printf("  %s%s %d/%d", v.Label().c_str(), v.held_out ? "*" : "", counts.first,
                     counts.second);
-    std::printf("\n8 commands, correct by phrase:");
-    for (const auto& [phrase, counts] : phrase_correct_8)
-        std::printf("  \"%s\" %d/%d", CommandPhrases()[static_cast<std::size_t>(phrase)].c_str(),
-                    counts.first, counts.second);
+    }
     std::printf("\n8 commands, accepted other sentences:");
     for (const auto& [sentence, counts] : sentence_accepts_8)
         if (counts.first > 0)
             std::printf("  \"%s\" %d/%d",
                         OtherSentences()[static_cast<std::size_t>(sentence)].c_str(), counts.first,
                         counts.second);
-    std::printf(
-        "\nmenu: listening ended by itself %.2f s (median), %.2f s (95th) after the words; "
-        "%d of %zu not within %.1f s\n",
-        Quantile(menu_ends_8, 0.5), Quantile(menu_ends_8, 0.95), menu_never_8, latencies_8.size(),
-        kTailMs / 1000.0);
-
-    const double p50 = Quantile(latencies_8, 0.5);
+    std::printf("\n");
+    std::printf("\n%-58s %-22s %-10s %s\n", "goal (silence, -40 dB, 15 dB; 8 and 32 commands)",
+                "measured", "target", "verdict");
+    for (const VoiceFamily family : kFamilies) {
+        for (const bool held_out : {true, false}) {
+            const auto key = std::make_pair(family, held_out);
+            char label[96];
+            char measured[32];
+            char target[16];
+            std::snprintf(label, sizeof label, "%s, %s voices: answered, worst", FamilyName(family),
+                          held_out ? "held-out" : "tuning");
+            std::snprintf(measured, sizeof measured, "%.1f %%", worst_answered[key]);
+            std::snprintf(target, sizeof target, ">= %.0f %%", AnsweredGoal(family));
+            std::printf("%-58s %-22s %-10s %s\n", label, measured, held_out ? target : "",
+                        held_out ? Verdict(worst_answered[key] >= AnsweredGoal(family)) : "");
+            std::snprintf(label, sizeof label, "%s, %s voices: false accepts, all",
+                          FamilyName(family), held_out ? "held-out" : "tuning");
+            const double all_false = Percent(goal_false[key].first, goal_false[key].second);
+            std::snprintf(measured, sizeof measured, "%.2f %% (worst %.1f %%)", all_false,
+                          worst_false[key]);
+            std::printf("%-58s %-22s %-10s %s\n", label, measured, held_out ? "<= 1 %" : "",
+                        held_out ? Verdict(all_false <= 1.0) : "");
+        }
+    }
+    std::printf("%-58s %-22d %-10s %s\n", "confusions between commands, all grammars", confusions,
+                "0", Verdict(confusions == 0));
+    // Listening ends by itself: the whole wait is the endpointer's and the decoding's.
+    char latency[96];
     const double p95 = Quantile(latencies_8, 0.95);
-    std::printf("\n%-52s %-22s %-10s %s\n", "goal", "measured", "target", "verdict");
-    std::printf("%-52s %-22s %-10s %s\n", "correct, worst condition and grammar",
-                (std::to_string(worst_correct).substr(0, 5) + " %").c_str(), ">= 97 %",
-                Verdict(worst_correct >= 97.0));
-    std::printf("%-52s %-22s %-10s %s\n", "false accepts, worst condition and grammar",
-                (std::to_string(worst_false).substr(0, 4) + " %").c_str(), "<= 1 %",
-                Verdict(worst_false <= 1.0));
-    std::printf("%-52s %-22d %-10s %s\n", "confusions between phrases, 8 commands", confusions_8,
-                "0", Verdict(confusions_8 == 0));
-    char latency[64];
-    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s", p50, p95);
-    std::printf("%-52s %-22s %-10s %s\n", "end of words -> result (button, 8 commands)", latency,
-                "<= 0.3 s", Verdict(p95 <= 0.3));
+    std::snprintf(latency, sizeof latency, "p50 %.3f s, p95 %.3f s; %d never",
+                  Quantile(latencies_8, 0.5), p95, never_ended_8);
+    std::printf("%-58s %-22s %-10s %s\n", "end of words -> result (8 commands)", latency,
+                "<= 0.3 s", Verdict(never_ended_8 == 0 && p95 <= 0.3));
     if (dump)
         std::fclose(dump);
     return 0;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The character listens: a virtual microphone says "what is time" while the character listens,
 # first after "Listen" from its pop-up menu, then while the middle button is held on it; each time
-# the time reply is heard on the test sink. Prints the time from the end of the words (and from the
+# the time reply is heard on the test sink. Then it hears an unrelated sentence and says it did not
+# understand. Prints the time from the end of the words (and from the
 # button's release) to the reply's balloon and to its first sound.
 source "$(dirname "$0")/../support/e2e_lib.sh"
 
@@ -48,6 +49,7 @@ unmanaged_window() {
 menu_open() { unmanaged_window 1; }
 menu_closed() { ! menu_open; }
 tip_up() { unmanaged_window 0; }
+tip_says() { local tip; tip=$(tip_up) && xprop -id "$tip" WM_NAME 2>/dev/null | grep -qF "\"$1\""; }
 tip_gone() { ! tip_up; }
 
 # The microphone: a pipe source that the writer below feeds in real time, made the default input
@@ -160,3 +162,19 @@ nothing_more() { :; }
 
 say_and_hear menu "$E2E_WORK/menu.raw" listen_from_menu nothing_more
 say_and_hear middle_button "$E2E_WORK/middle.raw" press_middle_button release_middle_button
+
+# An unrelated sentence is refused: the tip says so and no reply comes.
+"$SAY_RAW" "banana bread is tasty" 1033 "$E2E_WORK/speech.raw" || fail "the voice could not say the sentence"
+size=$(stat -c %s "$E2E_WORK/speech.raw")
+truncate -s $(((size + CHUNK_BYTES - 1) / CHUNK_BYTES * CHUNK_BYTES)) "$E2E_WORK/speech.raw"
+rm -f "$E2E_WORK/said"
+listen_from_menu
+wait_for 30 tip_up || fail "unrelated: no listening tip appeared"
+touch "$E2E_WORK/say"
+wait_for 60 test -e "$E2E_WORK/said" || fail "unrelated: the sentence was never said"
+wait_for 60 tip_says "Didn't understand" ||
+  fail "unrelated: the tip never said \"Didn't understand\" ($(xprop -id "$(tip_up)" WM_NAME 2>/dev/null))"
+balloon_gone || fail "unrelated: the sentence was taken for a command"
+wait_for 30 tip_gone || fail "unrelated: the listening tip stays up"
+balloon_gone || fail "unrelated: the sentence was taken for a command"
+echo "unrelated: refused"

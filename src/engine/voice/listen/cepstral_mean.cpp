@@ -13,8 +13,16 @@ constexpr int kFramesAtOnce = 64;
 
 }  // namespace
 
-CepstralMean::CepstralMean(cmd_ln_s* decoder_config)
-    : front_end_(decoder_config ? fe_init_auto_r(decoder_config) : nullptr) {}
+CepstralMean::CepstralMean(cmd_ln_s* decoder_config) {
+    if (!decoder_config)
+        return;
+    // The mean is of the speech alone, whether or not the decoder itself drops the quiet; the
+    // decoder's own front end is made already and does not see the change.
+    const bool removes_silence = cmd_ln_boolean_r(decoder_config, "-remove_silence");
+    cmd_ln_set_boolean_r(decoder_config, "-remove_silence", true);
+    front_end_ = fe_init_auto_r(decoder_config);
+    cmd_ln_set_boolean_r(decoder_config, "-remove_silence", removes_silence);
+}
 
 CepstralMean::~CepstralMean() {
     if (front_end_)

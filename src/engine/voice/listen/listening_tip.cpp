@@ -28,15 +28,21 @@ ListeningTip::ListeningTip(QWidget* parent)
     connect(&hide_timer_, &QTimer::timeout, this, &QWidget::hide);
 }
 
+void ListeningTip::SetText(const QString& text) {
+    setText(text);
+    // The window's name too, which assistive tools and the window system's own tools read.
+    setWindowTitle(text);
+}
+
 void ListeningTip::ShowListening(const QRect& character) {
     hide_timer_.stop();
-    setText(tr("Listening\u2026"));
+    SetText(tr("Listening\u2026"));
     Place(character);
     show();
 }
 
 void ListeningTip::ShowResult(const QRect& character, const QString& text) {
-    setText(text);
+    SetText(text);
     Place(character);
     show();
     hide_timer_.start();

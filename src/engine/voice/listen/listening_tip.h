@@ -24,6 +24,8 @@ class ListeningTip final : public QLabel {
     void Place(const QRect& character);
 
   private:
+    void SetText(const QString& text);
+
     QTimer hide_timer_;
 };
 

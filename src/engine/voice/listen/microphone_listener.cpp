@@ -93,7 +93,14 @@ void MicrophoneListener::TakeSound() {
     heard_so_far_->Add(MixToMono(reinterpret_cast<const int16_t*>(pending_.constData()),
                                  static_cast<std::size_t>(frames), channels));
     pending_.remove(0, frames * frame_bytes);
-    if (const std::vector<int16_t> speech = heard_so_far_->TakeNew(); !speech.empty())
+    bool restarted = false;
+    const std::vector<int16_t> speech = heard_so_far_->TakeNew(&restarted);
+    if (restarted) {
+        // The room's noise was taken for speech: the recogniser starts over with the real speech.
+        recognizer_.Begin(phrases_);
+        to_recognizer_.emplace(format_.sampleRate(), kListenRateHz);
+    }
+    if (!speech.empty())
         recognizer_.Hear(to_recognizer_->Push(speech));
 }
 

@@ -29,7 +29,7 @@ class MicrophoneListener final : public QObject, public SpeechInput {
     Q_OBJECT
 
   public:
-    static constexpr int kTrailingSilenceMs = 500;
+    static constexpr int kTrailingSilenceMs = Endpointer::kEndFrames * Endpointer::kFrameMs;
     static constexpr int kNoSpeechMs = 5000;
     static constexpr int kLongestMs = 10000;
 

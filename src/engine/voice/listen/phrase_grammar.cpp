@@ -38,11 +38,27 @@ PhraseGrammar::PhraseGrammar(const std::vector<VoicePhrase>& phrases, const Know
     }
 }
 
-QString PhraseGrammar::Jsgf() const {
+QString PhraseGrammar::Jsgf(const QStringList& loop_sounds, double loop_weight) const {
     if (entries_.empty())
         return QString();
-    return QStringLiteral("#JSGF V1.0;\ngrammar commands;\npublic <command> = %1;\n")
-        .arg(SpokenPhrases().join(QStringLiteral(" | ")));
+    const bool loops = loop_weight > 0.0 && !loop_sounds.isEmpty();
+    QStringList phrases;
+    for (const Entry& entry : entries_) {
+        if (!loops) {
+            phrases << entry.spoken;
+            continue;
+        }
+        QStringList words;
+        for (const QString& word : entry.spoken.split(QLatin1Char(' ')))
+            words << QStringLiteral("(/1/ %1 | /%2/ <loop>)").arg(word).arg(loop_weight, 0, 'g', 6);
+        phrases << words.join(QLatin1Char(' '));
+    }
+    QString grammar = QStringLiteral("#JSGF V1.0;\ngrammar commands;\npublic <command> = %1;\n")
+                          .arg(phrases.join(QStringLiteral(" | ")));
+    if (loops)
+        grammar += QStringLiteral("<loop> = <sound>+;\n<sound> = %1;\n")
+                       .arg(loop_sounds.join(QStringLiteral(" | ")));
+    return grammar;
 }
 
 QStringList PhraseGrammar::SpokenPhrases() const {

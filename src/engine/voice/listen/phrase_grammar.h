@@ -27,8 +27,12 @@ class PhraseGrammar {
     PhraseGrammar(const std::vector<VoicePhrase>& phrases, const KnowsWord& knows_word);
 
     bool empty() const { return entries_.empty(); }
-    // The grammar text; empty when there is nothing to listen for.
-    QString Jsgf() const;
+    // The grammar text; empty when there is nothing to listen for. With `loop_sounds` (words of
+    // one speech sound each) and a `loop_weight` above 0, each word of a phrase may instead be
+    // heard as any run of those sounds, taken that much less readily than the word: speech that
+    // shares some words with a phrase then ends on the loop where it differs, rather than on the
+    // phrase.
+    QString Jsgf(const QStringList& loop_sounds = {}, double loop_weight = 0.0) const;
     // The spoken phrases in the order the commands were added.
     QStringList SpokenPhrases() const;
     // The command whose phrase the recogniser returned (its spoken words).

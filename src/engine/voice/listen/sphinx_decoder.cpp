@@ -38,12 +38,16 @@ QByteArray SoundWord(const char* sound) {
     return QByteArray("sound_") + QByteArray(sound).toLower();
 }
 
-QByteArray SoundLoopJsgf() {
-    QByteArrayList words;
+QStringList SoundWords() {
+    QStringList words;
     for (const char* sound : kSounds)
-        words << SoundWord(sound);
+        words << QString::fromLatin1(SoundWord(sound));
+    return words;
+}
+
+QByteArray SoundLoopJsgf() {
     return "#JSGF V1.0;\ngrammar sounds;\npublic <speech> = <sound>+;\n<sound> = " +
-           words.join(" | ") + ";\n";
+           SoundWords().join(QStringLiteral(" | ")).toLatin1() + ";\n";
 }
 
 // Makes `jsgf` the search called `name`. The library's own ps_set_jsgf_string never frees the
@@ -112,11 +116,11 @@ std::vector<SphinxDecoder::Scores::Word> WordsAboveLoop(const SearchBest& phrase
     return words;
 }
 
-// The lowest of the words' margins per frame.
+// The lowest of the words' margins per speech sound.
 double WorstWordMargin(const std::vector<SphinxDecoder::Scores::Word>& words) {
     double worst = 0.0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const double margin = words[i].above_loop / words[i].frames;
+        const double margin = words[i].above_loop / std::max(1, words[i].phones);
         worst = i == 0 ? margin : std::min(worst, margin);
     }
     return worst;
@@ -206,11 +210,12 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     const auto make = [&]() -> std::unique_ptr<Search> {
         // The library logs every utterance to stderr unless told otherwise. A fixed seed makes
         // its dither, when on, the same on every run.
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(),
-                                       "-dict", dictionary_path.constData(), "-logfn", "/dev/null",
-                                       "-beam", beam.constData(), "-wbeam", word_beam.constData(),
-                                       "-pbeam", phone_beam.constData(), "-dither",
-                                       settings.dither ? "yes" : "no", "-seed", "1", nullptr);
+        cmd_ln_t* config = cmd_ln_init(
+            nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(), "-dict",
+            dictionary_path.constData(), "-logfn", "/dev/null", "-beam", beam.constData(), "-wbeam",
+            word_beam.constData(), "-pbeam", phone_beam.constData(), "-dither",
+            settings.dither ? "yes" : "no", "-remove_silence",
+            settings.remove_silence ? "yes" : "no", "-seed", "1", nullptr);
         ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
         if (config)
             cmd_ln_free_r(config);  // the decoder keeps its own reference
@@ -232,8 +237,10 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
                          .arg(model_folder);
         return nullptr;
     }
-    for (const char* sound : kSounds)
+    for (const char* sound : kSounds) {
         ps_add_word(sounds->decoder, SoundWord(sound).constData(), sound, FALSE);
+        ps_add_word(phrases->decoder, SoundWord(sound).constData(), sound, FALSE);
+    }
     if (SetJsgfSearch(sounds->decoder, kSoundLoopSearch, SoundLoopJsgf()) < 0) {
         if (error)
             *error = QStringLiteral("the speech model in %1 lacks the English speech sounds")
@@ -262,14 +269,26 @@ bool SphinxDecoder::KnowsWord(const QString& word) const {
     return known;
 }
 
+int SphinxDecoder::PhonesIn(const QString& words) const {
+    int phones = 0;
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        char* pronunciation = ps_lookup_word(phrases_search_->decoder, word.toUtf8().constData());
+        if (pronunciation)
+            phones += QByteArray(pronunciation).simplified().count(' ') + 1;
+        ckd_free(pronunciation);
+    }
+    return phones;
+}
+
 void SphinxDecoder::SetPhrases(const std::vector<VoicePhrase>& phrases) {
     if (has_grammar_ && phrases == phrases_)
         return;
     Abandon();
     phrases_ = phrases;
     grammar_ = PhraseGrammar(phrases, [this](const QString& word) { return KnowsWord(word); });
-    has_grammar_ = !grammar_.empty() && SetJsgfSearch(phrases_search_->decoder, kPhraseSearch,
-                                                      grammar_.Jsgf().toUtf8()) >= 0;
+    has_grammar_ = !grammar_.empty() &&
+                   SetJsgfSearch(phrases_search_->decoder, kPhraseSearch,
+                                 grammar_.Jsgf(SoundWords(), settings_.loop_weight).toUtf8()) >= 0;
 }
 
 void SphinxDecoder::Begin() {
@@ -327,6 +346,12 @@ Hearing SphinxDecoder::End() {
     scores_ =
         Scores{phrase.hypothesis, loop.hypothesis,    phrase.score, loop.score,
                phrase.frames,     phrase.word_frames, 0.0,          WordsAboveLoop(phrase, loop)};
+    const QStringList words = phrase.hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (std::size_t i = 0; i < scores_.words.size() && i < static_cast<std::size_t>(words.size());
+         ++i) {
+        scores_.words[i].phones = PhonesIn(words[static_cast<qsizetype>(i)]);
+        scores_.phones += scores_.words[i].phones;
+    }
     scores_.worst_word_margin = WorstWordMargin(scores_.words);
     if (!heard_any)
         return hearing;  // silence
@@ -335,8 +360,11 @@ Hearing SphinxDecoder::End() {
         return hearing;  // no phrase fits the sound at all
     hearing.margin = phrase.score_per_frame - loop.score_per_frame;
     const std::optional<VoicePhrase> found = grammar_.Find(phrase.hypothesis);
+    const double frames_per_phone =
+        static_cast<double>(scores_.speech_frames) / std::max(1, scores_.phones);
     if (found && loop.reached_end && hearing.margin >= settings_.accept_margin &&
-        scores_.worst_word_margin >= settings_.word_margin) {
+        scores_.worst_word_margin >= settings_.word_margin &&
+        frames_per_phone <= settings_.longest_frames_per_phone) {
         hearing.outcome = Hearing::Outcome::Heard;
         hearing.name = found->name;
         hearing.phrase = found->voice;

@@ -20,12 +20,19 @@ namespace quenmor::engine {
 struct DecoderSettings {
     // The phrase is taken when its score per frame lies at least this far above the free loop's.
     double accept_margin = 1.5;
-    // ... and no word of it lies further than this below the loop over that word's own frames.
-    double word_margin = -10.0;
+    // ... and no word of it lies further than this below the loop over that word's own frames,
+    // per speech sound of the word (a long word is not let off more lightly than a short one) ...
+    double word_margin = -70.0;
+    // ... and its words last no longer than this many frames per speech sound: a sentence forced
+    // onto a shorter phrase stretches its sounds.
+    double longest_frames_per_phone = 15.0;
     // Beams of the search (pocketsphinx's -beam, -wbeam, -pbeam), as the library takes them.
     QString beam = QStringLiteral("1e-48");
     QString word_beam = QStringLiteral("7e-29");
     QString phone_beam = QStringLiteral("1e-48");
+    // How readily a word of a phrase is heard as a free run of speech sounds instead, which
+    // refuses the phrase (PhraseGrammar::Jsgf); 0 never.
+    double loop_weight = 0.0;
     // RMS of the faint noise laid under the sound (SoundFloor); 0 lays none.
     double floor_rms = SoundFloor::kRms;
     // The cepstral mean of each utterance is taken from its first `mean_from_ms` of sound
@@ -33,7 +40,9 @@ struct DecoderSettings {
     // from one utterance to the next instead.
     int mean_from_ms = 800;
     // pocketsphinx's own 1/2-bit dither.
-    bool dither = false;
+    bool dither = true;
+    // pocketsphinx's own voice activity detection, which drops the frames it takes for quiet.
+    bool remove_silence = false;
     // Without `mean_from_ms`: the cepstral mean starts each utterance where the last utterance's
     // speech left it (true), or at the model's initial value (false).
     bool carry_mean = true;
@@ -45,9 +54,10 @@ struct DecoderSettings {
 // by the phrase grammar and by a free loop of the model's speech sounds. Real speech of a phrase
 // scores nearly as well as the free loop (often better, since the loop pays for every sound it
 // adds); other speech forced onto a phrase scores far worse. The phrase is taken when its score
-// per frame lies at least `accept_margin` above the loop's, and none of its words at all far below
-// it: a sentence that shares most words with a phrase ("what time is it" against "what is time")
-// fits the phrase well on average, but badly where the words it lacks were forced in.
+// per frame lies at least `accept_margin` above the loop's, none of its words at all far below
+// it, and its sounds not drawn out: a sentence that shares most words with a phrase ("what time is
+// it" against "what is time") fits the phrase well on average, but badly where the words it lacks
+// were forced in.
 class SphinxDecoder {
   public:
     // The model Debian's pocketsphinx-en-us installs.
@@ -61,6 +71,8 @@ class SphinxDecoder {
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
 
     bool KnowsWord(const QString& word) const;
+    // The speech sounds of `words` as the dictionary pronounces them.
+    int PhonesIn(const QString& words) const;
     // Listens for these phrases from now on; the grammar is rebuilt only when they changed. An
     // utterance being heard ends unreported.
     void SetPhrases(const std::vector<VoicePhrase>& phrases);
@@ -84,13 +96,15 @@ class SphinxDecoder {
         double loop_score = 0.0;
         int frames = 0;
         int speech_frames = 0;  // frames of the phrase's words, without the quiet around them
-        double worst_word_margin = 0.0;
+        double worst_word_margin = 0.0;  // per speech sound
         // Each word of the phrase: its frames, and its score less the loop's over those frames.
         struct Word {
             int frames = 0;
             double above_loop = 0.0;
+            int phones = 0;
         };
         std::vector<Word> words;
+        int phones = 0;  // speech sounds in the phrase's pronunciation
     };
     const Scores& last_scores() const { return scores_; }
 

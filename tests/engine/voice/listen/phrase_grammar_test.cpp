@@ -41,5 +41,17 @@ TEST(PhraseGrammarTest, OnePhrasePerSpeakableCommand) {
     EXPECT_TRUE(PhraseGrammar({{"MsgAbout", ""}}, knows).Jsgf().isEmpty());
 }
 
+// Each word may be heard as a run of speech sounds instead, less readily than the word itself.
+TEST(PhraseGrammarTest, EachWordMayBeALoopOfSounds) {
+    const PhraseGrammar grammar({{"Away", "Go away!"}}, nullptr);
+    EXPECT_EQ(grammar.Jsgf({"s_a", "s_b"}, 0.01),
+              QStringLiteral("#JSGF V1.0;\ngrammar commands;\npublic <command> = "
+                             "(/1/ go | /0.01/ <loop>) (/1/ away | /0.01/ <loop>);\n"
+                             "<loop> = <sound>+;\n<sound> = s_a | s_b;\n"));
+    // Without sounds or without a weight, the plain phrases.
+    EXPECT_EQ(grammar.Jsgf({}, 0.01), grammar.Jsgf());
+    EXPECT_EQ(grammar.Jsgf({"s_a"}, 0.0), grammar.Jsgf());
+}
+
 }  // namespace
 }  // namespace quenmor::engine

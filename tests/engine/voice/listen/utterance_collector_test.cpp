@@ -21,14 +21,16 @@ std::vector<int16_t> Sound(int duration_ms, int16_t level) {
 std::vector<int16_t> Quiet(int duration_ms) {
     return Sound(duration_ms, 40);  // faint noise, well below speech
 }
-// Speech-like: loud, with a short dip to the room's level every 200 ms as between syllables (steady
-// sound, however loud, is taken for the room's noise once the noise floor has risen to it).
+// Speech-like: loud syllables with a dip to the room's level between them, two frames in every
+// eight (steady sound, however loud, is taken for the room's noise once the noise floor has risen
+// to it).
 std::vector<int16_t> Loud(int duration_ms, int16_t dip_level = 40) {
     std::vector<int16_t> samples = Sound(duration_ms, 3000);
     constexpr std::size_t kBlock = kRateHz / 100;
-    for (std::size_t block = 19; (block + 2) * kBlock <= samples.size(); block += 20)
-        for (std::size_t i = block * kBlock; i < (block + 1) * kBlock; ++i)
-            samples[i] = static_cast<int16_t>(i % 2 == 0 ? dip_level : -dip_level);
+    for (std::size_t block = 0; (block + 1) * kBlock <= samples.size(); ++block)
+        if (block % 8 >= 6 && (block + 2) * kBlock <= samples.size())
+            for (std::size_t i = block * kBlock; i < (block + 1) * kBlock; ++i)
+                samples[i] = static_cast<int16_t>(i % 2 == 0 ? dip_level : -dip_level);
     return samples;
 }
 
@@ -43,9 +45,9 @@ TEST(UtteranceCollectorTest, EndsAtTheRightTimeAndKeepsTheSpeechWithItsMargins) 
     const Heard cases[] = {
         {"quiet for a while", {Quiet(4900)}, false, 0},
         {"quiet too long", {Quiet(5100)}, true, 0},
-        {"words, then a short pause", {Quiet(1000), Loud(700), Quiet(700)}, false, 300 + 700 + 300},
-        {"words, then quiet", {Quiet(1000), Loud(700), Quiet(900)}, true, 300 + 700 + 300},
-        {"words at once", {Loud(500), Quiet(1000)}, true, 500 + 300},
+        {"words, then a short pause", {Quiet(1000), Loud(700), Quiet(700)}, false, 200 + 700 + 200},
+        {"words, then quiet", {Quiet(1000), Loud(700), Quiet(900)}, true, 200 + 700 + 200},
+        {"words at once", {Loud(500), Quiet(1000)}, true, 500 + 200},
         {"two words",
          {Quiet(100), Loud(300), Quiet(500), Loud(300), Quiet(100)},
          false,
@@ -82,15 +84,14 @@ TEST(UtteranceCollectorTest, FindsSpeechAtAnyLevelAndOverNoise) {
     };
     const Case cases[] = {
         {"quiet speech between exact zeros",
-         Joined({Sound(1000, 0), Sound(700, 300), Sound(900, 0)}), true, 300 + 700 + 300},
-        // Until the floor has risen to the noise (well within two seconds) the noise itself counts
-        // as speech, so the cut starts at the beginning; the quiet after the words is found.
+         Joined({Sound(1000, 0), Sound(700, 300), Sound(900, 0)}), true, 200 + 700 + 200},
+        // The room's noise is taken for speech at first, until the floor has risen to it; that is
+        // then dropped, and the words after it are found.
         {"speech over room noise, then the noise",
-         Joined({Sound(2000, 600), Loud(700, 600), Sound(900, 600)}), true, 2000 + 700 + 300},
-        {"room noise that grows slowly is never speech",
-         Joined({Quiet(200), Sound(500, 60), Sound(500, 120), Sound(500, 240), Sound(500, 480)}),
-         false, 0},
-        {"sound too faint to be speech", Joined({Sound(1000, 0), Sound(700, 90)}), false, 0},
+         Joined({Sound(2000, 600), Loud(700, 600), Sound(900, 600)}), true, 200 + 700 + 200},
+        {"a steady hum louder than quiet speech is never speech", Joined({Sound(3000, 600)}), false,
+         0},
+        {"sound too faint to be speech", Joined({Sound(1000, 0), Sound(700, 45)}), false, 0},
     };
     for (const Case& heard : cases) {
         UtteranceCollector collector(kRateHz, kLimits);
@@ -109,7 +110,7 @@ TEST(UtteranceCollectorTest, HandsOnTheSpeechAsItArrivesEachSampleOnce) {
     collector.Add(Quiet(1000));
     EXPECT_TRUE(collector.TakeNew().empty());
     collector.Add(Loud(300));
-    EXPECT_EQ(collector.TakeNew().size(), static_cast<std::size_t>(300 + 300) * kRateHz / 1000);
+    EXPECT_EQ(collector.TakeNew().size(), static_cast<std::size_t>(200 + 300) * kRateHz / 1000);
     EXPECT_TRUE(collector.TakeNew().empty());
     collector.Add(Quiet(200));
     const std::vector<int16_t> more = collector.TakeNew();
@@ -127,11 +128,27 @@ TEST(UtteranceCollectorTest, SoundArrivingInOddPiecesIsCutTheSame) {
         pieces.Add(std::vector<int16_t>(
             all.begin() + static_cast<long>(begin),
             all.begin() + static_cast<long>(std::min(all.size(), begin + 333))));
-    // Blocks start where pieces start, so the cut may move by up to one 10 ms block.
-    const long difference =
-        static_cast<long>(whole.Speech().size()) - static_cast<long>(pieces.Speech().size());
-    EXPECT_LE(std::labs(difference), kRateHz / 100);
+    EXPECT_EQ(whole.Speech(), pieces.Speech());
     EXPECT_FALSE(pieces.Enough());
+}
+
+// A room louder than quiet speech seems to speak when listening starts; once that is found out,
+// what was handed on is void and the real words are handed on from their start.
+TEST(UtteranceCollectorTest, StartsOverAfterTakingTheRoomForSpeech) {
+    UtteranceCollector collector(kRateHz, kLimits);
+    collector.Add(Sound(300, 600));
+    bool restarted = false;
+    EXPECT_FALSE(collector.TakeNew(&restarted).empty());
+    EXPECT_FALSE(restarted);
+    collector.Add(Sound(1200, 600));
+    EXPECT_TRUE(collector.TakeNew(&restarted).empty());
+    EXPECT_TRUE(restarted);
+    restarted = false;
+    collector.Add(Loud(300, 600));
+    EXPECT_EQ(collector.TakeNew(&restarted).size(),
+              static_cast<std::size_t>(200 + 300) * kRateHz / 1000);
+    EXPECT_FALSE(restarted);
+    EXPECT_FALSE(collector.Enough());
 }
 
 }  // namespace
