@@ -10,6 +10,7 @@
 
 #include "app/display_check.h"
 #include "app/engine_setup.h"
+#include "app/platform_choice.h"
 #include "app/quiet_sweep.h"
 #include "bus/characters_object.h"
 #include "bus/client_characters.h"
@@ -38,14 +39,20 @@ int IdleExitMs(const QStringList& arguments) {
 int Run(int argc, char* argv[]) {
     using namespace quenmor;
 
+    // The characters are windows of their own, which need X11: on a Wayland session too
+    // (through XWayland), and without a display there is nowhere to show them.
+    app::PlatformArguments qt_arguments(argc, argv);
+    if (const QString problem = app::DisplayProblem(qt_arguments.environment());
+        !problem.isEmpty()) {
+        Fail(problem.section(QStringLiteral(": "), 1));
+        return EXIT_FAILURE;
+    }
     std::optional<QApplication> made;
     {
-        // The characters are windows of their own: without a display there is nowhere to show
-        // them.
-        const quenmor::app::DisplayGuard display(argc, argv, [](const QString& problem) {
-            Fail(problem.section(QStringLiteral(": "), 1));
-        });
-        made.emplace(argc, argv);
+        const app::DisplayGuard display(
+            qt_arguments.argc(), qt_arguments.argv(),
+            [](const QString& problem) { Fail(problem.section(QStringLiteral(": "), 1)); });
+        made.emplace(qt_arguments.argc(), qt_arguments.argv());
     }
     QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor-service"));
