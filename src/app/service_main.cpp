@@ -10,6 +10,7 @@
 
 #include "app/display_check.h"
 #include "app/engine_setup.h"
+#include "app/no_display_answer.h"
 #include "app/platform_choice.h"
 #include "app/quiet_sweep.h"
 #include "bus/characters_object.h"
@@ -36,17 +37,33 @@ int IdleExitMs(const QStringList& arguments) {
     return ok && ms >= 0 ? ms : kDefaultIdleExitMs;
 }
 
+// Without a display: tells the callers why on the bus (and the log, on standard error).
+int AnswerNoDisplay(int argc, char* argv[], const quenmor::app::DisplayEnvironment& environment) {
+    using namespace quenmor;
+    const QString reason = app::NoDisplayReason(environment);
+    Fail(reason);
+    QCoreApplication application(argc, argv);
+    QDBusConnection connection = QDBusConnection::sessionBus();
+    if (!connection.isConnected())
+        return EXIT_FAILURE;
+    app::NoDisplayAnswer answer(connection, reason, IdleExitMs(QCoreApplication::arguments()));
+    QString error;
+    if (!answer.Serve(error)) {
+        Fail(error);
+        return EXIT_FAILURE;
+    }
+    application.exec();
+    return EXIT_FAILURE;
+}
+
 int Run(int argc, char* argv[]) {
     using namespace quenmor;
 
     // The characters are windows of their own, which need X11: on a Wayland session too
     // (through XWayland), and without a display there is nowhere to show them.
     app::PlatformArguments qt_arguments(argc, argv);
-    if (const QString problem = app::DisplayProblem(qt_arguments.environment());
-        !problem.isEmpty()) {
-        Fail(problem.section(QStringLiteral(": "), 1));
-        return EXIT_FAILURE;
-    }
+    if (!app::DisplayProblem(qt_arguments.environment()).isEmpty())
+        return AnswerNoDisplay(argc, argv, qt_arguments.environment());
     std::optional<QApplication> made;
     {
         const app::DisplayGuard display(
