@@ -67,6 +67,7 @@ void CharacterStage::SetVisibility(Visibility visibility) {
         KeepOffTaskbar(*window_);
         window_->show();
         KeepOffTaskbar(*window_);
+        StopDemandingAttention(*window_);
         if (balloon_up_)
             PlaceBalloon();
     } else {
@@ -138,8 +139,10 @@ void CharacterStage::PlaceBalloon() {
         QPoint(static_cast<int>(mouth_in_frame.x() * shown.width() / std::max(1, frame.width())),
                static_cast<int>(mouth_in_frame.y() * shown.height() / std::max(1, frame.height())));
     balloon_->PlaceBy(QRect(window_->place(), shown), mouth);
-    if (visibility_ == Visibility::Shown && !balloon_->isVisible())
+    if (visibility_ == Visibility::Shown && !balloon_->isVisible()) {
+        ShowAsOnScreenDisplayOnKWin(*balloon_);
         balloon_->show();
+    }
 }
 
 }  // namespace quenmor::engine

@@ -147,6 +147,48 @@ void KeepOffTaskbar(QWidget& window) {
     xcb_flush(connection);
 }
 
+void ShowAsOnScreenDisplayOnKWin(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t display = Atom(connection, "_KDE_NET_WM_WINDOW_TYPE_ON_SCREEN_DISPLAY");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, type, XCB_ATOM_ATOM, 0, 16), nullptr),
+        &std::free);
+    std::vector<xcb_atom_t> types{display};
+    if (reply && reply->format == 32) {
+        const auto* given = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        if (count > 0 && given[0] == display)
+            return;
+        types.insert(types.end(), given, given + count);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(types.size()), types.data());
+    xcb_flush(connection);
+}
+
+void StopDemandingAttention(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window.isVisible())
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.winId());
+    event.type = Atom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = 0;  // remove
+    event.data.data32[1] = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    event.data.data32[3] = 1;  // from a normal program
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
 void MakeCharacterWindow(QWidget& window) {
     window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
                           Qt::WindowDoesNotAcceptFocus);
