@@ -11,10 +11,16 @@ source "$(dirname "$0")/../support/e2e_lib.sh"
 wayland=$E2E_WORK/wayland
 mkdir -p "$wayland/run"
 chmod 700 "$wayland/run"
-HOME=$wayland XDG_RUNTIME_DIR=$wayland/run dbus-run-session -- mutter --wayland --headless \
-  --no-x11 --virtual-monitor 640x480 --wayland-display quenmor-wayland >"$wayland/log" 2>&1 &
-compositor=$!
-trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; e2e_cleanup' EXIT
+# The compositor's own process id, to stop it: its bus ends with it.
+HOME=$wayland XDG_RUNTIME_DIR=$wayland/run dbus-run-session -- sh -c 'echo $$ >"$0/pid" &&
+  exec mutter --wayland --headless --no-x11 --virtual-monitor 640x480 \
+  --wayland-display quenmor-wayland' "$wayland" >"$wayland/log" 2>&1 &
+session=$!
+stop_compositor() {
+  [ -s "$wayland/pid" ] && kill "$(cat "$wayland/pid")" 2>/dev/null
+  wait "$session" 2>/dev/null
+}
+trap 'stop_compositor; e2e_cleanup' EXIT
 wait_for 60 test -S "$wayland/run/quenmor-wayland" ||
   fail "the Wayland compositor did not start: $(cat "$wayland/log")"
 
