@@ -66,6 +66,7 @@ void CharacterStage::SetVisibility(Visibility visibility) {
         balloon_->SetCompositing(compositing);
         KeepOffTaskbar(*window_);
         window_->show();
+        DropTransientFor(*window_);
         KeepOffTaskbar(*window_);
         StopDemandingAttention(*window_);
         if (balloon_up_)

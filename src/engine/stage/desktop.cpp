@@ -187,6 +187,15 @@ void StopDemandingAttention(QWidget& window) {
                      {0, Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 1, 0});
 }
 
+void DropTransientFor(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    xcb_delete_property(connection, static_cast<xcb_window_t>(window.winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(connection);
+}
+
 void MakeCharacterWindow(QWidget& window) {
     window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
                           Qt::WindowDoesNotAcceptFocus);

@@ -32,6 +32,11 @@ void ShowAsOnScreenDisplayOnKWin(QWidget& window);
 // mapped it unfocused: a character asks for nothing. Call once it is shown.
 void StopDemandingAttention(QWidget& window);
 
+// Qt names its hidden client leader window as the transient parent of a tool window that has no
+// parent (the character's), a window no window manager manages (mutter calls it invalid): takes
+// that back. Call right after each show, as Qt names it again at every show.
+void DropTransientFor(QWidget& window);
+
 // The window flags of every character and balloon window: on top, no frame, never focused.
 void MakeCharacterWindow(QWidget& window);
 
