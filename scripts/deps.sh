@@ -16,8 +16,11 @@ packages=(
   pulseaudio pulseaudio-utils sox
   # bus tests: a private session bus, and the command-line bus tools
   dbus-daemon dbus-bin libglib2.0-bin
-  # GNOME's window manager for its end-to-end tests (it runs with a private session bus)
-  mutter
+  # GNOME's window manager for its end-to-end tests (it runs with a private session bus); Qt's
+  # Wayland platform, as every Plasma desktop has it, so the tests see the programs choose X11
+  mutter qt6-wayland
+  # KDE Plasma's window manager, for its end-to-end test (on Xvfb, with a private session bus)
+  kwin-x11
   # the Python examples of the automation guide
   python3 python3-gi gir1.2-glib-2.0
   # benchmark peers: speech-dispatcher with its espeak-ng module, and espeak-ng's own program

@@ -4,7 +4,8 @@
 # PulseAudio server with a null sink. Everything started here is stopped on exit, also on failure.
 #
 # QUENMOR_DESKTOP picks the window manager: openbox (the default), mutter (GNOME's, in X11 mode,
-# compositing, with a private session bus of its own), xfwm4 (Xfce's, compositing) or none.
+# compositing, with a private session bus of its own), xfwm4 (Xfce's, compositing), kwin (KDE
+# Plasma's kwin_x11, with a private session bus too) or none.
 set -uo pipefail
 desktop=${QUENMOR_DESKTOP:-openbox}
 
@@ -39,8 +40,10 @@ case "$desktop" in
   # xfwm4 keeps its settings in xfconf, on a session bus: it gets its own too.
   xfwm4) HOME="$state" dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$state/wm.log" 2>&1 &
     pids+=($!) ;;
+  # kwin_x11 keeps its settings in files under HOME and talks to the session on a bus of its own.
+  kwin) HOME="$state" dbus-run-session -- kwin_x11 --replace >"$state/wm.log" 2>&1 & pids+=($!) ;;
   none) ;;
-  *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, none)" >&2; exit 2 ;;
+  *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, kwin, none)" >&2; exit 2 ;;
 esac
 
 # A private sound server with a null sink, so speech can be recorded from its monitor.

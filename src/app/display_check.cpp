@@ -4,27 +4,18 @@
 
 #include <xcb/xcb.h>
 
+#include "app/platform_choice.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
 namespace quenmor::app {
 namespace {
-
-// The platform Qt will pick: a -platform argument first, then QT_QPA_PLATFORM; empty is Qt's
-// default, which on this program's systems is xcb.
-QString WantedPlatform(int argc, char* argv[]) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return QString::fromLocal8Bit(argv[i + 1]);
-    }
-    return qEnvironmentVariable("QT_QPA_PLATFORM");
-}
 
 // Nothing when the display is not why Qt failed: an X server answers at $DISPLAY (asked the way
 // Qt's xcb platform asks), or Qt is to use another platform. Otherwise the one line to print.
@@ -33,7 +24,7 @@ std::optional<QString> ProblemWith(const QString& platform) {
         return std::nullopt;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
-        return QStringLiteral("quenmor: no X display to show the window on (DISPLAY is not set)");
+        return DisplayProblem(DisplayEnvironment{});
     xcb_connection_t* connection = xcb_connect(display, nullptr);
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
@@ -111,7 +102,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 DisplayGuard::DisplayGuard(int argc, char* argv[], std::function<void(const QString&)> fail) {
     Guarding& guarding = Guard();
     const QMutexLocker locker(&guarding.lock);
-    guarding.platform = WantedPlatform(argc, argv);
+    guarding.platform = DisplayEnvironmentOf(argc, argv).given_platform;
     guarding.fail = std::move(fail);
     guarding.previous = qInstallMessageHandler(HoldMessage);
     previous_ = guarding.previous;

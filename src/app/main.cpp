@@ -19,6 +19,7 @@
 #include "app/display_check.h"
 #include "app/engine_setup.h"
 #include "app/message_box_reporter.h"
+#include "app/platform_choice.h"
 #include "app/process_shell_runner.h"
 #include "app/quiet_sweep.h"
 #include "app/startup_trace.h"
@@ -55,12 +56,19 @@ quenmor::engine::CharacterFileLimits PlainScreenLimits() {
 int Run(int argc, char* argv[], Engine engine_kind) {
     using namespace quenmor;
 
+    // The character's windows need X11, on a Wayland session too (through XWayland).
+    app::PlatformArguments qt_arguments(argc, argv);
+    if (const QString problem = app::DisplayProblem(qt_arguments.environment());
+        !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return EXIT_FAILURE;
+    }
     std::optional<QApplication> made;
     {
-        const app::DisplayGuard display(argc, argv, [](const QString& problem) {
-            std::fprintf(stderr, "%s\n", qPrintable(problem));
-        });
-        made.emplace(argc, argv);
+        const app::DisplayGuard display(
+            qt_arguments.argc(), qt_arguments.argv(),
+            [](const QString& problem) { std::fprintf(stderr, "%s\n", qPrintable(problem)); });
+        made.emplace(qt_arguments.argc(), qt_arguments.argv());
     }
     QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor"));

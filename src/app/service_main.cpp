@@ -10,6 +10,8 @@
 
 #include "app/display_check.h"
 #include "app/engine_setup.h"
+#include "app/no_display_answer.h"
+#include "app/platform_choice.h"
 #include "app/quiet_sweep.h"
 #include "bus/characters_object.h"
 #include "bus/client_characters.h"
@@ -35,17 +37,39 @@ int IdleExitMs(const QStringList& arguments) {
     return ok && ms >= 0 ? ms : kDefaultIdleExitMs;
 }
 
+// Without a display: tells the callers why on the bus (and the log, on standard error).
+int AnswerNoDisplay(int argc, char* argv[], const quenmor::app::DisplayEnvironment& environment) {
+    using namespace quenmor;
+    const QString reason = app::NoDisplayReason(environment);
+    Fail(reason);
+    QCoreApplication application(argc, argv);
+    QDBusConnection connection = QDBusConnection::sessionBus();
+    if (!connection.isConnected())
+        return EXIT_FAILURE;
+    app::NoDisplayAnswer answer(connection, reason, IdleExitMs(QCoreApplication::arguments()));
+    QString error;
+    if (!answer.Serve(error)) {
+        Fail(error);
+        return EXIT_FAILURE;
+    }
+    application.exec();
+    return EXIT_FAILURE;
+}
+
 int Run(int argc, char* argv[]) {
     using namespace quenmor;
 
+    // The characters are windows of their own, which need X11: on a Wayland session too
+    // (through XWayland), and without a display there is nowhere to show them.
+    app::PlatformArguments qt_arguments(argc, argv);
+    if (!app::DisplayProblem(qt_arguments.environment()).isEmpty())
+        return AnswerNoDisplay(argc, argv, qt_arguments.environment());
     std::optional<QApplication> made;
     {
-        // The characters are windows of their own: without a display there is nowhere to show
-        // them.
-        const quenmor::app::DisplayGuard display(argc, argv, [](const QString& problem) {
-            Fail(problem.section(QStringLiteral(": "), 1));
-        });
-        made.emplace(argc, argv);
+        const app::DisplayGuard display(
+            qt_arguments.argc(), qt_arguments.argv(),
+            [](const QString& problem) { Fail(problem.section(QStringLiteral(": "), 1)); });
+        made.emplace(qt_arguments.argc(), qt_arguments.argv());
     }
     QApplication& application = *made;
     QApplication::setApplicationName(QStringLiteral("quenmor-service"));

@@ -16,6 +16,7 @@ enum class ErrorKind {
     InvalidArgument,
     LimitReached,
     AccessDenied,
+    NoDisplay,
     Failed,
 };
 
@@ -40,6 +41,9 @@ inline QString ErrorName(ErrorKind kind) {
             break;
         case ErrorKind::AccessDenied:
             name = "AccessDenied";
+            break;
+        case ErrorKind::NoDisplay:
+            name = "NoDisplay";
             break;
         case ErrorKind::Failed:
             break;

@@ -10,6 +10,11 @@ source "$(dirname "$0")/../support/e2e_lib.sh"
 start_and_find_windows
 source "$(dirname "$0")/e2e_fields.sh"
 
+# The character names no transient parent: Qt's would be its hidden client leader, which mutter
+# calls invalid.
+xprop -id "$merlin" WM_TRANSIENT_FOR | grep -q 'not found' ||
+  fail "the character is transient for a window: $(xprop -id "$merlin" WM_TRANSIENT_FOR)"
+
 type=$(xprop -id "$main" _NET_WM_WINDOW_TYPE)
 [[ $type == *_NET_WM_WINDOW_TYPE_NORMAL* ]] || fail "the main window's type is '$type'"
 xprop -id "$main" WM_TRANSIENT_FOR | grep -q 'not found' ||

@@ -66,7 +66,9 @@ void CharacterStage::SetVisibility(Visibility visibility) {
         balloon_->SetCompositing(compositing);
         KeepOffTaskbar(*window_);
         window_->show();
+        DropTransientFor(*window_);
         KeepOffTaskbar(*window_);
+        StopDemandingAttention(*window_);
         if (balloon_up_)
             PlaceBalloon();
     } else {
@@ -138,8 +140,10 @@ void CharacterStage::PlaceBalloon() {
         QPoint(static_cast<int>(mouth_in_frame.x() * shown.width() / std::max(1, frame.width())),
                static_cast<int>(mouth_in_frame.y() * shown.height() / std::max(1, frame.height())));
     balloon_->PlaceBy(QRect(window_->place(), shown), mouth);
-    if (visibility_ == Visibility::Shown && !balloon_->isVisible())
+    if (visibility_ == Visibility::Shown && !balloon_->isVisible()) {
+        ShowAsOnScreenDisplayOnKWin(*balloon_);
         balloon_->show();
+    }
 }
 
 }  // namespace quenmor::engine

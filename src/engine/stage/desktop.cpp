@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -97,6 +99,22 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
     return screens.data ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
+// Asks the window manager for a change to `window`: a client message to the root window, as the
+// window manager specification has programs ask.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, const char* message,
+                      const std::array<uint32_t, 5>& data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom(connection, message);
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
 }  // namespace
 
 Compositing DesktopCompositing() {
@@ -130,20 +148,51 @@ void KeepOffTaskbar(QWidget& window) {
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2,
                             skip);
     } else {
-        // A mapped one asks the window manager.
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = state;
-        event.data.data32[0] = 1;  // add
-        event.data.data32[1] = skip[0];
-        event.data.data32[2] = skip[1];
-        event.data.data32[3] = 1;  // from a normal program
-        xcb_send_event(connection, 0, RootWindow(connection),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // A mapped one asks the window manager: add both, from a normal program.
+        AskWindowManager(connection, id, "_NET_WM_STATE", {1, skip[0], skip[1], 1, 0});
     }
+    xcb_flush(connection);
+}
+
+void ShowAsOnScreenDisplayOnKWin(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t display = Atom(connection, "_KDE_NET_WM_WINDOW_TYPE_ON_SCREEN_DISPLAY");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, type, XCB_ATOM_ATOM, 0, 16), nullptr),
+        &std::free);
+    std::vector<xcb_atom_t> types{display};
+    if (reply && reply->format == 32) {
+        const auto* given = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        if (count > 0 && given[0] == display)
+            return;
+        types.insert(types.end(), given, given + count);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(types.size()), types.data());
+    xcb_flush(connection);
+}
+
+void StopDemandingAttention(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window.isVisible())
+        return;
+    // Remove the state, from a normal program.
+    AskWindowManager(connection, static_cast<xcb_window_t>(window.winId()), "_NET_WM_STATE",
+                     {0, Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 1, 0});
+}
+
+void DropTransientFor(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    xcb_delete_property(connection, static_cast<xcb_window_t>(window.winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(connection);
 }
 
@@ -189,17 +238,9 @@ void CancelWindowManagerMove(QWidget& window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window.winId());
-    event.type = Atom(connection, "_NET_WM_MOVERESIZE");
-    event.data.data32[2] = 11;  // _NET_WM_MOVERESIZE_CANCEL
-    event.data.data32[4] = 1;   // from a normal program
-    xcb_send_event(connection, 0, RootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // _NET_WM_MOVERESIZE_CANCEL (11), from a normal program.
+    AskWindowManager(connection, static_cast<xcb_window_t>(window.winId()), "_NET_WM_MOVERESIZE",
+                     {0, 0, 11, 0, 1});
 }
 
 std::optional<bool> LeftButtonHeld() {

@@ -21,6 +21,22 @@ Compositing DesktopCompositing();
 // Keeps `window` out of taskbars and pagers; call before showing it, and again once it is shown.
 void KeepOffTaskbar(QWidget& window);
 
+// KDE Plasma's KWin keeps a utility window that is transient for a window which never takes focus
+// (a balloon, for its character) hidden, and marks it as demanding attention; an on-screen
+// display it shows on top and never marks. Names that type first in `window`'s window types:
+// window managers take the first they know, KWin this one and the others the utility type as
+// before. Call before showing it.
+void ShowAsOnScreenDisplayOnKWin(QWidget& window);
+
+// Takes back the demand for attention that a window manager (KWin) put on `window` when it
+// mapped it unfocused: a character asks for nothing. Call once it is shown.
+void StopDemandingAttention(QWidget& window);
+
+// Qt names its hidden client leader window as the transient parent of a tool window that has no
+// parent (the character's), a window no window manager manages (mutter calls it invalid): takes
+// that back. Call right after each show, as Qt names it again at every show.
+void DropTransientFor(QWidget& window);
+
 // The window flags of every character and balloon window: on top, no frame, never focused.
 void MakeCharacterWindow(QWidget& window);
 
