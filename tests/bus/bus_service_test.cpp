@@ -122,6 +122,39 @@ TEST_F(BusServiceTest, MovesAndVisibilityAreSignalledToTheOwnerAlone) {
     EXPECT_TRUE(others.changes.isEmpty()) << qPrintable(others.changes.join(QStringLiteral(", ")));
 }
 
+TEST_F(BusServiceTest, TheLentCharacterSpeaksForOthersButMovesOnlyForItsOwner) {
+    BusClient owner(bus_);
+    BusClient other(bus_);
+    EXPECT_EQ(ErrorOf(other.characters->Borrow()),
+              QStringLiteral("io.github.quenmor.Error.NoSuchCharacter"));
+    const QString lent = owner.Load(QStringLiteral("Desk"));
+    ASSERT_EQ(ErrorOf(owner.characters->Lend(QStringLiteral("Desk"))), QString());
+    auto borrowed = other.characters->Borrow();
+    borrowed.waitForFinished();
+    ASSERT_FALSE(borrowed.isError()) << qPrintable(borrowed.error().message());
+    const QString path = borrowed.value().path();
+    EXPECT_NE(path, lent);
+    const auto view = other.Character(path);
+    EXPECT_EQ(ErrorOf(view->Think(QStringLiteral("hmm"))), QString());
+    const QString denied = QStringLiteral("io.github.quenmor.Error.AccessDenied");
+    EXPECT_EQ(ErrorOf(view->MoveTo(40, 50, 0)), denied);
+    EXPECT_EQ(ErrorOf(view->Hide(true)), denied);
+    EXPECT_EQ(ErrorOf(other.Set(path, QStringLiteral("Left"), QVariant::fromValue<short>(5))),
+              denied);
+    EXPECT_EQ(ErrorOf(other.Character(lent)->MoveTo(40, 50, 0)), denied);
+    EXPECT_EQ(other.Get(path, QStringLiteral("Name"))
+                  .arguments()
+                  .value(0)
+                  .value<QDBusVariant>()
+                  .variant()
+                  .toString(),
+              QStringLiteral("TestGuy"));
+    EXPECT_EQ(ErrorOf(owner.Character(lent)->MoveTo(40, 50, 0)), QString());
+    ASSERT_EQ(ErrorOf(owner.characters->Unload(QStringLiteral("Desk"))), QString());
+    // The view went with the lent character.
+    EXPECT_FALSE(ErrorOf(view->Think(QStringLiteral("hmm"))).isEmpty());
+}
+
 TEST_F(BusServiceTest, AKilledClientLosesItsCharacters) {
     BusClient watcher(bus_);
     ASSERT_FALSE(watcher.Load(QStringLiteral("Own")).isEmpty());  // starts the service
