@@ -18,6 +18,8 @@ packages=(
   dbus-daemon dbus-bin libglib2.0-bin
   # GNOME's window manager for its end-to-end tests (it runs with a private session bus)
   mutter
+  # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
+  trayer
   # the Python examples of the automation guide
   python3 python3-gi gir1.2-glib-2.0
   # benchmark peers: speech-dispatcher with its espeak-ng module, and espeak-ng's own program

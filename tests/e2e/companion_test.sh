@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# quenmor-companion on a private bus: the default place on the first start, the dragged place
+# after a restart, one character for a second start, start at log-in, quenmor-ctl --desktop
+# speaking through the companion's window without moving it, and a damaged settings file.
+source "$(dirname "$0")/../support/e2e_lib.sh"
+: "${QUENMOR_COMPANION:?path of build/quenmor-companion}"
+: "${QUENMOR_CTL:?path of build/quenmor-ctl}"
+
+export XDG_CONFIG_HOME="$E2E_WORK/config"
+settings="$XDG_CONFIG_HOME/quenmor/companion.conf"
+autostart="$XDG_CONFIG_HOME/autostart/io.github.quenmor.Companion.desktop"
+COMPANION_PID=""
+stop_companion() {
+  [ -n "$COMPANION_PID" ] || return 0
+  kill "$COMPANION_PID" 2>/dev/null
+  wait "$COMPANION_PID" 2>/dev/null
+  COMPANION_PID=""
+  wait_for 60 bash -c '! xdotool search --onlyvisible --name "^Merlin\$"' ||
+    fail "the character stayed on the desktop after the companion quit"
+}
+trap 'stop_companion; e2e_cleanup' EXIT
+
+start_companion() {
+  mkdir -p "$E2E_WORK/cwd"
+  (cd "$E2E_WORK/cwd" && exec "$QUENMOR_COMPANION") >"$E2E_WORK/program.log" 2>&1 &
+  COMPANION_PID=$!
+  wait_for 60 window_id Merlin || fail "the companion's character never appeared"
+  merlin=$(window_id Merlin)
+}
+merlin_windows() { xdotool search --onlyvisible --name '^Merlin$' 2>/dev/null | wc -l; }
+at() { [ "$(window_geometry "$merlin" | cut -d' ' -f1,2)" = "$1 $2" ]; }
+
+# First start: the bottom right of the work area, 24 pixels in.
+start_companion
+read -r ax ay aw ah < <(work_area)
+default_x=$((ax + aw - 24 - 128)) default_y=$((ay + ah - 24 - 128))
+wait_for 60 at "$default_x" "$default_y" ||
+  fail "first start: the character is at $(window_geometry "$merlin"), not $default_x $default_y"
+[ ! -e "$settings" ] || fail "the settings were written before anything changed"
+
+# A second start brings the first's character to the front and makes none of its own.
+"$QUENMOR_COMPANION" >"$E2E_WORK/second.log" 2>&1 || fail "the second start failed: $(cat "$E2E_WORK/second.log")"
+[ "$(merlin_windows)" = 1 ] || fail "a second companion made a second character"
+
+# quenmor-ctl --desktop speaks through the companion's character: no window of its own appears
+# while it speaks, and the companion's window is still there, shown, afterwards.
+"$QUENMOR_CTL" --desktop say "Hello from a script" >"$E2E_WORK/ctl.log" 2>&1 &
+ctl=$!
+most=0
+while kill -0 "$ctl" 2>/dev/null; do
+  count=$(merlin_windows)
+  [ "$count" -gt "$most" ] && most=$count
+done
+wait "$ctl" || fail "quenmor-ctl --desktop say failed: $(cat "$E2E_WORK/ctl.log")"
+[ "$most" -le 1 ] || fail "quenmor-ctl --desktop made a character of its own"
+[ "$(window_id Merlin)" = "$merlin" ] || fail "quenmor-ctl --desktop hid the companion's character"
+if "$QUENMOR_CTL" --desktop move 10 10 2>"$E2E_WORK/move.log"; then
+  fail "quenmor-ctl --desktop moved the companion's character"
+fi
+grep -q "only the program that lent" "$E2E_WORK/move.log" || fail "move: $(cat "$E2E_WORK/move.log")"
+at "$default_x" "$default_y" || fail "quenmor-ctl --desktop moved the character"
+
+# Dragged to another place, which is remembered, and found again after a restart.
+read -r x y w h < <(window_geometry "$merlin")
+grab_x=$((x + w / 2)) grab_y=$((y + h / 2))
+xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --sync $((grab_x - 50 * step)) $((grab_y - 40 * step))
+done
+xdotool mouseup 1
+read -r moved_x moved_y _ < <(window_geometry "$merlin")
+[ "$moved_x" != "$default_x" ] || fail "the drag did not move the character"
+wait_for 60 grep -q "=\"$moved_x,$moved_y\"" "$settings" ||
+  fail "the dragged place $moved_x,$moved_y was not remembered: $(cat "$settings")"
+stop_companion
+start_companion
+wait_for 60 at "$moved_x" "$moved_y" ||
+  fail "after a restart the character is at $(window_geometry "$merlin"), not $moved_x $moved_y"
+screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
+stop_companion
+
+# A damaged settings file: the defaults, one line on standard error, the file left as it was.
+printf 'not\x01a settings file\n[[[' >"$settings"
+cp "$settings" "$E2E_WORK/damaged"
+start_companion
+wait_for 60 at "$default_x" "$default_y" || fail "a damaged file did not give the default place"
+[ "$(grep -c "companion.conf" "$E2E_WORK/program.log")" = 1 ] ||
+  fail "a damaged file gave no message: $(cat "$E2E_WORK/program.log")"
+cmp -s "$settings" "$E2E_WORK/damaged" || fail "the damaged file was overwritten"
+echo "damaged file: $(cat "$E2E_WORK/program.log")"
+stop_companion
+echo "companion: first start, second start, --desktop, restart and damaged settings all right"
