@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor-companion on a private bus: the default place on the first start, the dragged place
 # after a restart, one character for a second start, start at log-in, quenmor-ctl --desktop
-# speaking through the companion's window without moving it, and a damaged settings file.
+# speaking through the companion's window without moving it, a damaged settings file, and the
+# tray icon's menu.
 source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_COMPANION:?path of build/quenmor-companion}"
 : "${QUENMOR_CTL:?path of build/quenmor-ctl}"
@@ -11,6 +12,7 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 settings="$XDG_CONFIG_HOME/quenmor/companion.conf"
 autostart="$XDG_CONFIG_HOME/autostart/io.github.quenmor.Companion.desktop"
 COMPANION_PID=""
+TRAY_PID=""
 stop_companion() {
   [ -n "$COMPANION_PID" ] || return 0
   kill "$COMPANION_PID" 2>/dev/null
@@ -19,7 +21,7 @@ stop_companion() {
   wait_for 60 bash -c '! xdotool search --onlyvisible --name "^Merlin\$"' ||
     fail "the character stayed on the desktop after the companion quit"
 }
-trap 'stop_companion; e2e_cleanup' EXIT
+trap 'stop_companion; [ -n "$TRAY_PID" ] && kill "$TRAY_PID"; e2e_cleanup' EXIT
 
 start_companion() {
   mkdir -p "$E2E_WORK/cwd"
@@ -28,8 +30,32 @@ start_companion() {
   wait_for 60 window_id Merlin || fail "the companion's character never appeared"
   merlin=$(window_id Merlin)
 }
+# The companion's icon in the tray: its window, mapped inside the tray's panel.
+tray_icon() {
+  local id
+  for id in $(xdotool search --classname quenmor-companion 2>/dev/null); do
+    xwininfo -id "$id" | grep -q "IsViewable" && xwininfo -id "$id" | grep -q "Width: 2[0-9]$" &&
+      { echo "$id"; return 0; }
+  done
+  return 1
+}
+menu_open() {
+  xdotool search --onlyvisible --classname quenmor-companion 2>/dev/null | grep -qv "^$icon\$"
+}
+menu_closed() { ! menu_open; }
+# A click that comes before the icon is ready to answer is lost: clicked again after a while.
+open_menu() {
+  xdotool mousemove --window "$icon" 5 5 click 3
+  wait_for 5 menu_open
+}
 merlin_windows() { xdotool search --onlyvisible --name '^Merlin$' 2>/dev/null | wc -l; }
 at() { [ "$(window_geometry "$merlin" | cut -d' ' -f1,2)" = "$1 $2" ]; }
+
+# An XEmbed tray, as many desktops' panels are.
+trayer --edge top --align right --widthtype pixel --width 200 --height 32 --transparent false \
+  >"$E2E_WORK/tray.log" 2>&1 &
+TRAY_PID=$!
+wait_for 60 window_id panel || fail "the tray did not start"
 
 # First start: the bottom right of the work area, 24 pixels in.
 start_companion
@@ -38,6 +64,24 @@ default_x=$((ax + aw - 24 - 128)) default_y=$((ay + ah - 24 - 128))
 wait_for 60 at "$default_x" "$default_y" ||
   fail "first start: the character is at $(window_geometry "$merlin"), not $default_x $default_y"
 [ ! -e "$settings" ] || fail "the settings were written before anything changed"
+
+# The tray icon in an XEmbed tray, its menu opened with a right-click; Start at log-in writes a
+# valid desktop entry, and chosen again removes it.
+[ -n "$TRAY_PID" ] || fail "no tray ran"
+wait_for 60 tray_icon || fail "the tray shows no icon of the companion"
+icon=$(tray_icon)
+choose_start_at_login() {
+  wait_for 60 open_menu || fail "the tray icon's menu did not open: $(xdotool search --onlyvisible --classname quenmor-companion) icon $icon"
+  [ -n "${1:-}" ] && screenshot "$1"
+  # Character, Hide, Speak the selection, Start at log-in
+  xdotool key Down Down Down Down Return
+  wait_for 60 menu_closed || fail "the tray icon's menu stayed open"
+}
+choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
+wait_for 60 test -f "$autostart" || fail "Start at log-in wrote no $autostart"
+desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a valid desktop entry"
+choose_start_at_login
+wait_for 60 test ! -e "$autostart" || fail "Start at log-in chosen again left $autostart"
 
 # A second start brings the first's character to the front and makes none of its own.
 "$QUENMOR_COMPANION" >"$E2E_WORK/second.log" 2>&1 || fail "the second start failed: $(cat "$E2E_WORK/second.log")"
