@@ -89,14 +89,8 @@ void Companion::LoadCharacter(const QString& file) {
     }
     control_.Characters().Load(kCharacterId, file);
     character_ = control_.Characters().Character(kCharacterId);
-    if (settings_.height > 0) {
-        const int original_height = character_->OriginalHeight();
-        const int width = original_height > 0
-                              ? settings_.height * character_->OriginalWidth() / original_height
-                              : settings_.height;
-        character_->SetHeight(settings_.height);
-        character_->SetWidth(static_cast<int16_t>(std::max(1, width)));
-    }
+    if (settings_.height > 0)
+        ApplySize();
     if (settings_.language != 0) {
         try {
             character_->SetLanguageID(settings_.language);
@@ -124,6 +118,51 @@ void Companion::LoadCharacter(const QString& file) {
     shown_ = true;
     PlaceForLayout();
     bus::client::LendCharacter(QDBusConnection::sessionBus(), kCharacterId);
+}
+
+void Companion::ApplySize() {
+    const int16_t height = settings_.height > 0 ? settings_.height : character_->OriginalHeight();
+    const int original_height = character_->OriginalHeight();
+    const int width =
+        original_height > 0 ? height * character_->OriginalWidth() / original_height : height;
+    character_->SetHeight(height);
+    character_->SetWidth(static_cast<int16_t>(std::max(1, width)));
+}
+
+void Companion::ShowSettings() {
+    if (!settings_dialog_) {
+        SettingsDialog::Changes changes;
+        changes.character = [this](const QString& file) {
+            ChooseCharacter(file);
+            UpdateMenus();
+        };
+        changes.language = [this](int32_t language) { SetLanguage(language); };
+        changes.height = [this](int16_t height) { SetHeight(height); };
+        settings_dialog_ = std::make_unique<SettingsDialog>(menu_->characters(), changes);
+    }
+    settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
+                           character_->OriginalHeight());
+}
+
+void Companion::SetLanguage(int32_t language) {
+    try {
+        if (language != 0)
+            character_->SetLanguageID(language);
+        settings_.language = language;
+        Remember();
+    } catch (const service::ServiceError& error) {
+        Complain(error.message());
+    }
+}
+
+void Companion::SetHeight(int16_t height) {
+    try {
+        settings_.height = height;
+        ApplySize();
+        Remember();
+    } catch (const service::ServiceError& error) {
+        Complain(error.message());
+    }
 }
 
 QSize Companion::CharacterSize() const {
@@ -185,6 +224,9 @@ void Companion::Chosen(MenuAction action, const QString& file) {
                 break;
             case MenuAction::SpeakSelection:
                 SpeakSelection();
+                break;
+            case MenuAction::Settings:
+                ShowSettings();
                 break;
             case MenuAction::Autostart: {
                 QString error;

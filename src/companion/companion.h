@@ -12,6 +12,7 @@
 #include "bus/client/remote_control.h"
 #include "companion/companion_menu.h"
 #include "companion/companion_settings.h"
+#include "companion/settings_dialog.h"
 #include "service/character.h"
 
 namespace quenmor::companion {
@@ -44,6 +45,11 @@ class Companion : public QObject {
     void Chosen(MenuAction action, const QString& file);
     void ChooseCharacter(const QString& file);
     void SpeakSelection();
+    void ShowSettings();
+    void SetLanguage(int32_t language);
+    void SetHeight(int16_t height);
+    // Sizes the character by settings_.height, its width following its file's proportions.
+    void ApplySize();
     void UpdateMenus();
     // The user changed something: the settings file is written (never before that).
     void Remember();
@@ -53,6 +59,7 @@ class Companion : public QObject {
     bus::client::RemoteControl control_;
     std::shared_ptr<service::Character> character_;
     std::unique_ptr<CompanionMenu> menu_;
+    std::unique_ptr<SettingsDialog> settings_dialog_;
     QStringList commands_;  // the menu's entries on the character's pop-up menu, without a tray
     QPoint placed_;         // where the companion last put the character
     QTimer remember_;       // writes a moved place once it settles

@@ -21,6 +21,7 @@ namespace {
 // The commands on the character's pop-up menu are named after their entries.
 const QString kCharacterCommand = QStringLiteral("companion.character:");
 const QString kSpeakCommand = QStringLiteral("companion.speak-selection");
+const QString kSettingsCommand = QStringLiteral("companion.settings");
 const QString kAutostartCommand = QStringLiteral("companion.autostart");
 const QString kQuitCommand = QStringLiteral("companion.quit");
 
@@ -85,6 +86,8 @@ void CompanionMenu::Build() {
     connect(menu_.addAction(QStringLiteral("Speak the selection")), &QAction::triggered, this,
             [this] { chosen_(MenuAction::SpeakSelection, {}); });
     menu_.addSeparator();
+    connect(menu_.addAction(QStringLiteral("Settings…")), &QAction::triggered, this,
+            [this] { chosen_(MenuAction::Settings, {}); });
     autostart_ = menu_.addAction(QStringLiteral("Start at log-in"));
     autostart_->setCheckable(true);
     connect(autostart_, &QAction::triggered, this, [this] { chosen_(MenuAction::Autostart, {}); });
@@ -134,6 +137,7 @@ QStringList CompanionMenu::AddCommands(service::Commands& commands) const {
         add(kCharacterCommand + choice.file, QStringLiteral("Be %1").arg(choice.name));
     }
     add(kSpeakCommand, QStringLiteral("&Speak the selection"));
+    add(kSettingsCommand, QStringLiteral("S&ettings…"));
     add(kAutostartCommand, autostart_on_ ? QStringLiteral("Do not start at &log-in")
                                          : QStringLiteral("Start at &log-in"));
     add(kQuitCommand, QStringLiteral("&Quit"));
@@ -145,6 +149,8 @@ bool CompanionMenu::Choose(const QString& name) {
         chosen_(MenuAction::ChooseCharacter, name.mid(kCharacterCommand.size()));
     else if (name == kSpeakCommand)
         chosen_(MenuAction::SpeakSelection, {});
+    else if (name == kSettingsCommand)
+        chosen_(MenuAction::Settings, {});
     else if (name == kAutostartCommand)
         chosen_(MenuAction::Autostart, {});
     else if (name == kQuitCommand)

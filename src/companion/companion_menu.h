@@ -21,6 +21,7 @@ enum class MenuAction {
     OtherCharacter,
     ShowHide,
     SpeakSelection,
+    Settings,
     Autostart,
     Quit
 };
@@ -56,6 +57,7 @@ class CompanionMenu : public QObject {
     bool Choose(const QString& name);
 
     QMenu& menu() { return menu_; }
+    const std::vector<CharacterChoice>& characters() const { return characters_; }
 
   private:
     void Build();

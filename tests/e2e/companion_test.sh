@@ -73,8 +73,8 @@ icon=$(tray_icon)
 choose_start_at_login() {
   wait_for 60 open_menu || fail "the tray icon's menu did not open: $(xdotool search --onlyvisible --classname quenmor-companion) icon $icon"
   [ -n "${1:-}" ] && screenshot "$1"
-  # Character, Hide, Speak the selection, Start at log-in
-  xdotool key Down Down Down Down Return
+  # Character, Hide, Speak the selection, Settings…, Start at log-in
+  xdotool key Down Down Down Down Down Return
   wait_for 60 menu_closed || fail "the tray icon's menu stayed open"
 }
 choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
@@ -122,6 +122,22 @@ start_companion
 wait_for 60 at "$moved_x" "$moved_y" ||
   fail "after a restart the character is at $(window_geometry "$merlin"), not $moved_x $moved_y"
 screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
+
+# Settings… from the tray: the dialog opens, and a new height applies at once and is remembered.
+wait_for 60 open_menu || fail "the tray icon's menu did not open"
+xdotool key Down Down Down Down Return
+wait_for 60 window_id "Quenmor Companion Settings" || fail "Settings… opened no dialog"
+dialog=$(window_id "Quenmor Companion Settings")
+xdotool windowactivate --sync "$dialog" 2>/dev/null
+# Character, Speech language, then the height.
+xdotool key --window "$dialog" Tab Tab ctrl+a
+xdotool type --window "$dialog" 192
+xdotool key --window "$dialog" Tab
+tall() { [ "$(window_geometry "$merlin" | cut -d' ' -f4)" = 192 ]; }
+wait_for 60 tall || fail "the new height did not apply: $(window_geometry "$merlin")"
+screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
+wait_for 60 grep -q "^height=192" "$settings" || fail "the new height was not remembered"
+xdotool key --window "$dialog" Escape
 stop_companion
 
 # A damaged settings file: the defaults, one line on standard error, the file left as it was.
