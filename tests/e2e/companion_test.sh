@@ -43,6 +43,15 @@ menu_open() {
   xdotool search --onlyvisible --classname quenmor-companion 2>/dev/null | grep -qv "^$icon\$"
 }
 menu_closed() { ! menu_open; }
+# Keys sent before the menu holds the keyboard are lost, all of them: then the menu is still open,
+# and is closed and opened again. $1 entries down from the first, then Return.
+choose_entry() {
+  xdotool key --delay 50 $(printf 'Down %.0s' $(seq 1 "$1")) Down Return
+  wait_for 5 menu_closed && return 0
+  xdotool key Escape
+  wait_for 5 menu_closed
+  return 1
+}
 # A click that comes before the icon is ready to answer is lost: clicked again after a while.
 open_menu() {
   xdotool mousemove --window "$icon" 5 5 click 3
@@ -70,12 +79,16 @@ wait_for 60 at "$default_x" "$default_y" ||
 [ -n "$TRAY_PID" ] || fail "no tray ran"
 wait_for 60 tray_icon || fail "the tray shows no icon of the companion"
 icon=$(tray_icon)
+# Opens the tray icon's menu and chooses the entry $1 down from the first.
+menu_entry() {
+  wait_for 60 open_menu || fail "the tray icon's menu did not open"
+  [ -n "$shot" ] && screenshot "$shot"
+  choose_entry "$1"
+}
 choose_start_at_login() {
-  wait_for 60 open_menu || fail "the tray icon's menu did not open: $(xdotool search --onlyvisible --classname quenmor-companion) icon $icon"
-  [ -n "${1:-}" ] && screenshot "$1"
+  shot=${1:-}
   # Character, Hide, Speak the selection, Settings…, Start at log-in
-  xdotool key Down Down Down Down Down Return
-  wait_for 60 menu_closed || fail "the tray icon's menu stayed open"
+  wait_for 60 menu_entry 4 || fail "Start at log-in could not be chosen from the tray icon's menu"
 }
 choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
 wait_for 60 test -f "$autostart" || fail "Start at log-in wrote no $autostart"
@@ -124,9 +137,18 @@ wait_for 60 at "$moved_x" "$moved_y" ||
 screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
 
 # Settings… from the tray: the dialog opens, and a new height applies at once and is remembered.
-wait_for 60 open_menu || fail "the tray icon's menu did not open"
-xdotool key Down Down Down Down Return
-wait_for 60 window_id "Quenmor Companion Settings" || fail "Settings… opened no dialog"
+# The new companion's icon.
+wait_for 60 tray_icon || fail "the tray shows no icon of the restarted companion"
+icon=$(tray_icon)
+# Character, Hide, Speak the selection, Settings…: the dialog is the sign it was chosen.
+settings_entry() {
+  wait_for 60 open_menu || fail "the tray icon's menu did not open"
+  xdotool key --delay 50 Down Down Down Down Return
+  wait_for 5 window_id "Quenmor Companion Settings" && return 0
+  xdotool key Escape
+  return 1
+}
+wait_for 60 settings_entry || fail "Settings… opened no dialog"
 dialog=$(window_id "Quenmor Companion Settings")
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 # Character, Speech language, then the height.
