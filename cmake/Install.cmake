@@ -22,7 +22,7 @@ target_compile_definitions(quenmor_engine_modules PRIVATE
 install(TARGETS quenmor_voice_module quenmor_listen_module
   LIBRARY DESTINATION ${QUENMOR_MODULES_SUBDIR})
 
-install(TARGETS quenmor quenmor-service quenmor-character quenmor-ctl
+install(TARGETS quenmor quenmor-service quenmor-character quenmor-ctl quenmor-companion
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The session bus starts the installed service on the first call. The activation file names the
@@ -41,7 +41,7 @@ install(FILES ${QUENMOR_BUILD_CHARACTERS_DIR}/Merlin.acs ${QUENMOR_BUILD_CHARACT
         DESTINATION ${QUENMOR_DATA_SUBDIR}/characters)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
-install(FILES ${packaging}/${QUENMOR_APP_ID}.desktop
+install(FILES ${packaging}/${QUENMOR_APP_ID}.desktop ${packaging}/io.github.quenmor.Companion.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${QUENMOR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -50,7 +50,8 @@ install(FILES ${packaging}/${QUENMOR_APP_ID}.metainfo.xml
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed_dir ${CMAKE_BINARY_DIR}/packaging)
 set(compressed_files)
-foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 quenmor-service.1 changelog.Debian)
+foreach(source quenmor.1 quenmor-character.1 quenmor-ctl.1 quenmor-service.1 quenmor-companion.1
+               changelog.Debian)
   set(output ${compressed_dir}/${source}.gz)
   add_custom_command(
     OUTPUT ${output}
@@ -63,6 +64,7 @@ endforeach()
 add_custom_target(quenmor_packaging_files ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/quenmor.1.gz ${compressed_dir}/quenmor-character.1.gz
         ${compressed_dir}/quenmor-ctl.1.gz ${compressed_dir}/quenmor-service.1.gz
+        ${compressed_dir}/quenmor-companion.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_dir}/changelog.Debian.gz ${packaging}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -20,7 +20,9 @@ unpacks them.
 .
 quenmor-service offers the characters to every program on the session
 bus (io.github.quenmor.Quenmor, started on demand), and quenmor-ctl makes
-them speak, think, play and move from scripts.]=])
+them speak, think, play and move from scripts. quenmor-companion keeps
+one character of the user's on the desktop, with a tray icon, and lends
+it to every program.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

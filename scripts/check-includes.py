@@ -28,6 +28,7 @@ ALLOWED = {
     "engine/modules": ["engine/voice", "engine/anim", "service"],
     "bus": ["bus", "service"],
     "bus/client": ["bus/client", "service"],
+    "companion": ["bus/client", "service"],
     "window": ["formats", "service/languages.h"],
     "actions": ["service", "window"],
     "app": [""],

@@ -21,6 +21,8 @@ packages=(
   mutter qt6-wayland
   # KDE Plasma's window manager, for its end-to-end test (on Xvfb, with a private session bus)
   kwin-x11
+  # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
+  trayer
   # the Python examples of the automation guide
   python3 python3-gi gir1.2-glib-2.0
   # benchmark peers: speech-dispatcher with its espeak-ng module, and espeak-ng's own program

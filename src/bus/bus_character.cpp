@@ -110,26 +110,41 @@ void CheckTextSize(const QStringList& texts, int limit_bytes) {
 }
 
 BusCharacter::BusCharacter(Identity identity, std::shared_ptr<service::Character> character,
-                           BusHost& host, const BusLimits& limits)
+                           BusHost& host, const BusLimits& limits,
+                           std::shared_ptr<RequestMakers> makers)
     : identity_(std::move(identity)),
       character_(std::move(character)),
       host_(host),
-      limits_(limits) {}
+      limits_(limits),
+      makers_(makers ? std::move(makers) : std::make_shared<RequestMakers>()) {}
+
+bool BusCharacter::Made(uint32_t request) const {
+    // The owner hears of every request but the borrowers'.
+    const auto found = makers_->find(request);
+    if (identity_.role == Identity::Role::Borrower)
+        return found != makers_->end() && found->second == identity_.owner;
+    return found == makers_->end() || found->second == identity_.owner;
+}
 
 void BusCharacter::ConnectEvents() {
     const std::weak_ptr<BusCharacter> weak = weak_from_this();
     character_->RequestStarted().Connect([weak](const service::Request& request) {
-        if (const auto self = weak.lock())
+        if (const auto self = weak.lock(); self && self->Made(request.id()))
             self->SendSignal(QStringLiteral("RequestStarted"), {Wrap(request.id())});
     });
     character_->RequestFinished().Connect([weak](const service::Request& request) {
-        if (const auto self = weak.lock()) {
-            self->unfinished_.erase(request.id());
-            self->SendSignal(
-                QStringLiteral("RequestFinished"),
-                {Wrap(request.id()), Wrap(StatusName(request.status())), Wrap(request.message())});
-        }
+        const auto self = weak.lock();
+        if (!self || !self->Made(request.id()))
+            return;
+        self->unfinished_.erase(request.id());
+        self->makers_->erase(request.id());
+        self->SendSignal(
+            QStringLiteral("RequestFinished"),
+            {Wrap(request.id()), Wrap(StatusName(request.status())), Wrap(request.message())});
     });
+    // A borrower hears of its requests alone; the rest is the owner's.
+    if (identity_.role == Identity::Role::Borrower)
+        return;
     character_->Clicked().Connect([weak](QPoint at, service::MouseButton button) {
         if (const auto self = weak.lock())
             self->SendSignal(QStringLiteral("Clicked"),
@@ -164,9 +179,18 @@ void BusCharacter::SendChanged(const QVariantMap& changed) const {
         {Wrap(QString::fromLatin1(kCharacterInterface)), Wrap(changed), Wrap(QStringList())});
 }
 
+void BusCharacter::OwnerOnly() const {
+    if (identity_.role == Identity::Role::Borrower)
+        throw BusError(
+            ErrorKind::AccessDenied,
+            QStringLiteral("only the program that lent the desktop character may do that"));
+}
+
 uint32_t BusCharacter::Request(
     const QStringList& texts,
-    const std::function<service::RequestHandle(service::Character&)>& make) {
+    const std::function<service::RequestHandle(service::Character&)>& make, Borrowers borrowers) {
+    if (borrowers == Borrowers::Refused)
+        OwnerOnly();
     CheckTextSize(texts, limits_.text_bytes);
     if (static_cast<int>(unfinished_.size()) >= limits_.unfinished_requests)
         throw BusError(ErrorKind::LimitReached,
@@ -177,13 +201,35 @@ uint32_t BusCharacter::Request(
     if (!request)
         throw BusError(ErrorKind::Failed, QStringLiteral("the character made no request"));
     const auto status = request->status();
-    if (status == service::Request::Status::Pending || status == service::Request::Status::Running)
+    const bool unfinished =
+        status == service::Request::Status::Pending || status == service::Request::Status::Running;
+    if (unfinished)
         unfinished_.insert(request->id());
+    // A request that ended at once still tells of it afterwards: a borrower's must go to it.
+    if (unfinished || identity_.role == Identity::Role::Borrower)
+        (*makers_)[request->id()] = identity_.owner;
     return request->id();
+}
+
+void BusCharacter::StopRequests() {
+    if (identity_.role == Identity::Role::Borrower) {
+        bool mine = false;
+        for (const auto& [request, maker] : *makers_) {
+            if (maker != identity_.owner)
+                throw BusError(ErrorKind::AccessDenied,
+                               QStringLiteral("the desktop character is busy with another "
+                                              "program's requests, which only it may stop"));
+            mine = true;
+        }
+        if (!mine)
+            return;
+    }
+    Checked([&] { character_->Stop(); });
 }
 
 void BusCharacter::ChangeCommands(CommandChange change, const QStringList& texts,
                                   const std::function<void(service::Commands&)>& call) {
+    OwnerOnly();
     CheckTextSize(texts, limits_.text_bytes);
     if (change == CommandChange::Add && commands_ >= limits_.commands_per_character)
         throw BusError(ErrorKind::LimitReached,
@@ -201,6 +247,7 @@ QVariant BusCharacter::Property(const QString& interface, const QString& name) c
 
 void BusCharacter::SetProperty(const QString& interface, const QString& name,
                                const QVariant& value) {
+    OwnerOnly();
     const PropertyRow& row = FindProperty(interface, name);
     if (!row.put)
         throw BusError(ErrorKind::InvalidArgument,

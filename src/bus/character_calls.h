@@ -55,6 +55,7 @@ class BusCall<Result(Args...)> {
 // The methods of io.github.quenmor.Character1 and of org.freedesktop.DBus.Properties for one
 // character, as the adaptors call them; the properties themselves are BusCharacter's table. A
 // new method of the interface is its entry in api/io.github.quenmor.Character1.xml and a row here.
+// A row is the owner's alone unless it says Borrowers::Allowed (a lent character's borrowers).
 class CharacterCalls {
   private:
     Reach reach_;  // before the rows, which refer to it
@@ -76,31 +77,34 @@ class CharacterCalls {
                              }};
     BusCall<uint(const QString&, const QString&)> Speak{
         reach_, [](BusCharacter& c, const QString& text, const QString& url) {
-            return c.Request({text, url}, [&](service::Character& character) {
-                return character.Speak(text,
-                                       url.isEmpty() ? std::nullopt : std::optional<QString>(url));
-            });
+            return c.Request(
+                {text, url},
+                [&](service::Character& character) {
+                    return character.Speak(
+                        text, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
+                },
+                Borrowers::Allowed);
         }};
     BusCall<uint(const QString&)> Think{
         reach_, [](BusCharacter& c, const QString& text) {
-            return c.Request({text},
-                             [&](service::Character& character) { return character.Think(text); });
+            return c.Request(
+                {text}, [&](service::Character& character) { return character.Think(text); },
+                Borrowers::Allowed);
         }};
-    BusCall<uint(const QString&)> Play{reach_, [](BusCharacter& c, const QString& animation) {
-                                           return c.Request({animation},
-                                                            [&](service::Character& character) {
-                                                                return character.Play(animation);
-                                                            });
-                                       }};
+    BusCall<uint(const QString&)> Play{
+        reach_, [](BusCharacter& c, const QString& animation) {
+            return c.Request(
+                {animation},
+                [&](service::Character& character) { return character.Play(animation); },
+                Borrowers::Allowed);
+        }};
     BusCall<uint(short, short, int)> MoveTo{
         reach_, [](BusCharacter& c, short x, short y, int milliseconds) {
             return c.Request({}, [&](service::Character& character) {
                 return character.MoveTo(x, y, static_cast<double>(milliseconds));
             });
         }};
-    BusCall<void()> Stop{reach_, [](BusCharacter& c) {
-                             c.Run({}, [](service::Character& character) { character.Stop(); });
-                         }};
+    BusCall<void()> Stop{reach_, [](BusCharacter& c) { c.StopRequests(); }};
     BusCall<bool(short, short)> ShowPopupMenu{
         reach_, [](BusCharacter& c, short x, short y) {
             return c.Run(

@@ -3,6 +3,9 @@
 // calling client.
 #include "bus/characters_object.h"
 
+#include <unistd.h>
+#include <QDBusConnectionInterface>
+
 #include "bus/bus_error.h"
 #include "bus/client_characters.h"
 #include "characters1_adaptor.h"
@@ -40,6 +43,27 @@ void CharactersObject::Unload(const QString& id) {
 
 QStringList CharactersObject::List() {
     return Answer([&](const QString& client) { return clients_.List(client); });
+}
+
+}  // namespace quenmor::bus
+
+namespace quenmor::bus {
+
+void CharactersObject::Lend(const QString& id) {
+    Answer([&](const QString& client) { clients_.Lend(client, id); });
+}
+
+QDBusObjectPath CharactersObject::Borrow() {
+    return Answer([&](const QString& client) {
+        // A session bus may let in other users' connections (a TCP address, a loose policy):
+        // the desktop character is lent to the user's own programs alone.
+        const QDBusReply<uint> uid = connection().interface()->serviceUid(client);
+        if (!uid.isValid() || uid.value() != geteuid())
+            throw BusError(
+                ErrorKind::AccessDenied,
+                QStringLiteral("the desktop character is lent to its user's programs only"));
+        return QDBusObjectPath(clients_.Borrow(client));
+    });
 }
 
 }  // namespace quenmor::bus

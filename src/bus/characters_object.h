@@ -22,6 +22,8 @@ class CharactersObject : public QObject, protected QDBusContext {
     QDBusObjectPath Load(const QString& id, const QString& file);
     void Unload(const QString& id);
     QStringList List();
+    void Lend(const QString& id);
+    QDBusObjectPath Borrow();
 
   private:
     template <typename Call>

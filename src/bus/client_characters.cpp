@@ -64,9 +64,7 @@ QString ClientCharacters::Load(const QString& client, const QString& id, const Q
     }
 
     const bool new_client = found == clients_.end();
-    Client& owner = clients_[client];
-    if (new_client)
-        owner.serial = ++next_client_;
+    Client& owner = Join(client);
     const QString path = QStringLiteral("%1/client%2/%3")
                              .arg(QLatin1String(kCharactersPath))
                              .arg(owner.serial)
@@ -95,6 +93,102 @@ QString ClientCharacters::Load(const QString& client, const QString& id, const Q
     return path;
 }
 
+ClientCharacters::Client& ClientCharacters::Join(const QString& client) {
+    const auto [found, added] = clients_.try_emplace(client);
+    if (added)
+        found->second.serial = ++next_client_;
+    return found->second;
+}
+
+void ClientCharacters::Lend(const QString& client, const QString& id) {
+    CheckTextSize({id}, limits_.text_bytes);
+    const auto found = clients_.find(client);
+    if (found != clients_.end()) {
+        for (const auto& character : found->second.characters) {
+            if (character->identity().id != id)
+                continue;
+            const auto lent = lent_.lock();
+            if (lent == character)
+                return;
+            if (lent && lent->identity().owner != client)
+                throw BusError(ErrorKind::IdentifierInUse,
+                               QStringLiteral("another program lends the desktop character"));
+            if (lent)
+                EndLending();
+            lent_ = character;
+            return;
+        }
+    }
+    throw BusError(ErrorKind::NoSuchCharacter,
+                   QStringLiteral("no character is loaded as '%1'").arg(id));
+}
+
+QString ClientCharacters::Borrow(const QString& client) {
+    const auto lent = lent_.lock();
+    if (!lent)
+        throw BusError(ErrorKind::NoSuchCharacter,
+                       QStringLiteral("no program lends a desktop character"));
+    if (lent->identity().owner == client)
+        return lent->identity().path;
+    const bool new_client = clients_.find(client) == clients_.end();
+    if (new_client && client_count() >= limits_.clients)
+        throw BusError(ErrorKind::LimitReached,
+                       QStringLiteral("the service has characters of %1 clients already")
+                           .arg(limits_.clients));
+    Client& borrower = Join(client);
+    if (borrower.view)
+        return borrower.view->identity().path;
+    const QString path = QStringLiteral("%1/client%2/desktop%3")
+                             .arg(QLatin1String(kCharactersPath))
+                             .arg(borrower.serial)
+                             .arg(++next_character_);
+    auto view = std::make_shared<BusCharacter>(
+        BusCharacter::Identity{client, QStringLiteral("desktop"), lent->identity().key, path,
+                               BusCharacter::Identity::Role::Borrower},
+        lent->shared_character(), host_, limits_, lent->makers());
+    view->ConnectEvents();
+    auto object = std::make_unique<CharacterObject>(*this, path);
+    if (!host_.Register(path, object.get())) {
+        if (new_client)
+            clients_.erase(client);
+        throw BusError(ErrorKind::Failed,
+                       QStringLiteral("the character could not be put on the bus at %1").arg(path));
+    }
+    borrower.view = view;
+    borrower.view_object = std::move(object);
+    by_path_[path] = view;
+    if (new_client)
+        host_.Watch(client);
+    return path;
+}
+
+void ClientCharacters::DropView(Client& client) {
+    if (!client.view)
+        return;
+    const QString path = client.view->identity().path;
+    // Its requests that still run are nobody's to hear of now, and no longer hold back a Stop.
+    RequestMakers& makers = *client.view->makers();
+    for (auto it = makers.begin(); it != makers.end();)
+        it = it->second == client.view->identity().owner ? makers.erase(it) : std::next(it);
+    host_.Unregister(path);
+    by_path_.erase(path);
+    client.view_object.release()->deleteLater();
+    client.view.reset();
+}
+
+void ClientCharacters::EndLending() {
+    lent_.reset();
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        DropView(it->second);
+        if (it->second.empty()) {
+            host_.Unwatch(it->first);
+            it = clients_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void ClientCharacters::Unload(const QString& client, const QString& id) {
     CheckTextSize({id}, limits_.text_bytes);
     const auto found = clients_.find(client);
@@ -103,7 +197,7 @@ void ClientCharacters::Unload(const QString& client, const QString& id) {
         for (std::size_t index = 0; index < characters.size(); ++index) {
             if (characters[index]->identity().id == id) {
                 Forget(found->second, index);
-                if (characters.empty()) {
+                if (found->second.empty()) {
                     host_.Unwatch(client);
                     clients_.erase(found);
                 }
@@ -119,6 +213,8 @@ void ClientCharacters::Unload(const QString& client, const QString& id) {
 void ClientCharacters::Forget(Client& client, std::size_t index) {
     const std::shared_ptr<BusCharacter> character = client.characters[index];
     const BusCharacter::Identity identity = character->identity();
+    if (lent_.lock() == character)
+        EndLending();
     host_.Unregister(identity.path);
     by_path_.erase(identity.path);
     by_key_.erase(identity.key);
@@ -161,6 +257,7 @@ void ClientCharacters::DropClient(const QString& client) {
         return;
     while (!found->second.characters.empty())
         Forget(found->second, found->second.characters.size() - 1);
+    DropView(found->second);
     host_.Unwatch(client);
     clients_.erase(found);
     CountChanged();

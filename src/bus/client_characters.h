@@ -38,6 +38,16 @@ class ClientCharacters {
     void Unload(const QString& client, const QString& id);
     QStringList List(const QString& client) const;
 
+    // Lends the client's character `id` as the desktop character, in place of one it lent before;
+    // it stays lent until it is unloaded. IdentifierInUse when another client lends one now.
+    void Lend(const QString& client, const QString& id);
+    // The client's way to the desktop character: the character's own object for the client that
+    // lent it, else a view of the client's own (the same path each time), which makes Speak,
+    // Think and Play requests whose events go to the client alone, stops only those, reads the
+    // properties, and refuses everything else with AccessDenied. NoSuchCharacter when no
+    // character is lent; its views go when it does.
+    QString Borrow(const QString& client);
+
     // The character at `path`, when it is `client`'s: NoSuchCharacter when there is none there,
     // AccessDenied when it is another client's.
     BusCharacter& Owned(const QString& client, const QString& path) const;
@@ -57,9 +67,17 @@ class ClientCharacters {
         std::vector<std::shared_ptr<BusCharacter>> characters;  // in the order loaded
         // The object of each character on the bus, beside it.
         std::vector<std::unique_ptr<QObject>> objects;
+        // The client's view of the desktop character, once it borrowed it.
+        std::shared_ptr<BusCharacter> view;
+        std::unique_ptr<QObject> view_object;
+        bool empty() const { return characters.empty() && !view; }
     };
 
+    Client& Join(const QString& client);
     void Forget(Client& client, std::size_t index);
+    void DropView(Client& client);
+    // The lent character went: every view of it goes.
+    void EndLending();
     void RaiseCommand(const QString& key, const QString& name);
     void CountChanged();
 
@@ -69,6 +87,7 @@ class ClientCharacters {
     std::map<QString, Client> clients_;
     std::map<QString, std::weak_ptr<BusCharacter>> by_path_;
     std::map<QString, std::weak_ptr<BusCharacter>> by_key_;
+    std::weak_ptr<BusCharacter> lent_;
     int next_client_ = 0;
     int next_character_ = 0;
     // The Command handler reaches this object through it, so one raised after it is gone is lost.

@@ -34,6 +34,16 @@ class ChangeRecorder : public QObject {
     }
 };
 
+// The Name property of the character at `path`, as `client` reads it.
+QString NameOf(const BusClient& client, const QString& path) {
+    return client.Get(path, QStringLiteral("Name"))
+        .arguments()
+        .value(0)
+        .value<QDBusVariant>()
+        .variant()
+        .toString();
+}
+
 class BusServiceTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -68,20 +78,8 @@ TEST_F(BusServiceTest, TwoClientsWithOneIdentifierGetTwoCharactersAndOnlyTheirOw
     EXPECT_NE(first_path, second_path);
     EXPECT_EQ(first.characters->List().value(), QStringList{QStringLiteral("Merlin")});
     EXPECT_EQ(second.characters->List().value(), QStringList{QStringLiteral("Merlin")});
-    EXPECT_EQ(first.Get(first_path, QStringLiteral("Name"))
-                  .arguments()
-                  .value(0)
-                  .value<QDBusVariant>()
-                  .variant()
-                  .toString(),
-              QStringLiteral("TestGuy"));
-    EXPECT_EQ(second.Get(second_path, QStringLiteral("Name"))
-                  .arguments()
-                  .value(0)
-                  .value<QDBusVariant>()
-                  .variant()
-                  .toString(),
-              QStringLiteral("Merlin"));
+    EXPECT_EQ(NameOf(first, first_path), QStringLiteral("TestGuy"));
+    EXPECT_EQ(NameOf(second, second_path), QStringLiteral("Merlin"));
 
     // Another client's character can be neither called nor read nor put.
     EXPECT_EQ(ErrorOf(first.Character(second_path)->Show(true)), Error("AccessDenied"));
@@ -120,6 +118,33 @@ TEST_F(BusServiceTest, MovesAndVisibilityAreSignalledToTheOwnerAlone) {
     ASSERT_EQ(ErrorOf(other.characters->List()), QString());
     QCoreApplication::processEvents();
     EXPECT_TRUE(others.changes.isEmpty()) << qPrintable(others.changes.join(QStringLiteral(", ")));
+}
+
+TEST_F(BusServiceTest, TheLentCharacterSpeaksForOthersButMovesOnlyForItsOwner) {
+    BusClient owner(bus_);
+    BusClient other(bus_);
+    EXPECT_EQ(ErrorOf(other.characters->Borrow()),
+              QStringLiteral("io.github.quenmor.Error.NoSuchCharacter"));
+    const QString lent = owner.Load(QStringLiteral("Desk"));
+    ASSERT_EQ(ErrorOf(owner.characters->Lend(QStringLiteral("Desk"))), QString());
+    auto borrowed = other.characters->Borrow();
+    borrowed.waitForFinished();
+    ASSERT_FALSE(borrowed.isError()) << qPrintable(borrowed.error().message());
+    const QString path = borrowed.value().path();
+    EXPECT_NE(path, lent);
+    const auto view = other.Character(path);
+    EXPECT_EQ(ErrorOf(view->Think(QStringLiteral("hmm"))), QString());
+    const QString denied = QStringLiteral("io.github.quenmor.Error.AccessDenied");
+    EXPECT_EQ(ErrorOf(view->MoveTo(40, 50, 0)), denied);
+    EXPECT_EQ(ErrorOf(view->Hide(true)), denied);
+    EXPECT_EQ(ErrorOf(other.Set(path, QStringLiteral("Left"), QVariant::fromValue<short>(5))),
+              denied);
+    EXPECT_EQ(ErrorOf(other.Character(lent)->MoveTo(40, 50, 0)), denied);
+    EXPECT_EQ(NameOf(other, path), QStringLiteral("TestGuy"));
+    EXPECT_EQ(ErrorOf(owner.Character(lent)->MoveTo(40, 50, 0)), QString());
+    ASSERT_EQ(ErrorOf(owner.characters->Unload(QStringLiteral("Desk"))), QString());
+    // The view went with the lent character.
+    EXPECT_FALSE(ErrorOf(view->Think(QStringLiteral("hmm"))).isEmpty());
 }
 
 TEST_F(BusServiceTest, AKilledClientLosesItsCharacters) {

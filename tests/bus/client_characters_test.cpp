@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 
+#include <QDBusVariant>
+
 #include "bus/bus_error.h"
+#include "bus/character_calls.h"
 #include "bus/client_characters.h"
 #include "support/recording_control.h"
 
@@ -91,6 +94,156 @@ TEST_F(ClientCharactersTest, ALeavingClientsCharactersAreUnloadedAndForgotten) {
     } catch (const BusError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::NoSuchCharacter);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A request of the number given, as a character's events carry it.
+class NumberedRequest final : public service::Request {
+  public:
+    explicit NumberedRequest(uint32_t id) : id_(id) {}
+    Status status() const override { return Status::Done; }
+    uint32_t id() const override { return id_; }
+    QString message() const override { return QString(); }
+
+  private:
+    uint32_t id_;
+};
+
+// The calls of the object at `path` as `client` makes them; a refusal is thrown as the BusError.
+class CallsAs final : public CharacterCalls {
+  public:
+    CallsAs(const ClientCharacters& clients, const QString& client, const QString& path)
+        : CharacterCalls([&clients, client, path](const std::function<void(BusCharacter&)>& run) {
+              run(clients.Owned(client, path));
+          }) {}
+};
+
+ErrorKind RefusalOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const BusError& error) {
+        return error.kind();
+    }
+    return ErrorKind::Failed;  // none: not one of the kinds a refusal is tested for
+}
+
+class LendingTest : public ClientCharactersTest {
+  protected:
+    void SetUp() override {
+        lent_path_ = clients_.Load(":1.5", "Merlin", "");
+        clients_.Lend(":1.5", "Merlin");
+        borrowed_path_ = clients_.Borrow(":1.7");
+    }
+
+    QString lent_path_;
+    QString borrowed_path_;
+};
+
+TEST_F(LendingTest, ABorrowerMaySpeakThinkPlayAndReadButNothingOfTheOwners) {
+    EXPECT_NE(borrowed_path_, lent_path_);
+    EXPECT_EQ(clients_.Borrow(":1.7"), borrowed_path_);  // one view per borrower
+    EXPECT_EQ(clients_.Borrow(":1.5"), lent_path_);      // the lender gets its own object
+    CallsAs calls(clients_, ":1.7", borrowed_path_);
+    struct Row {
+        const char* call;
+        std::function<void()> make;
+        bool allowed;
+    };
+    const std::vector<Row> rows = {
+        {"Speak", [&] { calls.Speak("Hello", ""); }, true},
+        {"Think", [&] { calls.Think("Hmm"); }, true},
+        {"Play", [&] { calls.Play("Greet"); }, true},
+        {"Get", [&] { calls.Get("", "Left"); }, true},
+        {"GetAll", [&] { calls.GetAll(""); }, true},
+        {"Show", [&] { calls.Show(false); }, false},
+        {"Hide", [&] { calls.Hide(true); }, false},
+        {"MoveTo", [&] { calls.MoveTo(10, 10, 0); }, false},
+        {"ShowPopupMenu", [&] { calls.ShowPopupMenu(1, 1); }, false},
+        {"AddCommand", [&] { calls.AddCommand("Greet", "&Greet", "", true, true); }, false},
+        {"RemoveCommand", [&] { calls.RemoveCommand("Greet"); }, false},
+        {"Set Left", [&] { calls.Set("", "Left", QDBusVariant(QVariant::fromValue<short>(5))); },
+         false},
+        {"Set Height",
+         [&] { calls.Set("", "Height", QDBusVariant(QVariant::fromValue<short>(50))); }, false},
+    };
+    for (const Row& row : rows) {
+        control_.ClearCalls();
+        if (row.allowed) {
+            EXPECT_NO_THROW(row.make()) << row.call;
+        } else {
+            EXPECT_EQ(RefusalOf(row.make), ErrorKind::AccessDenied) << row.call;
+            EXPECT_TRUE(control_.calls().isEmpty())
+                << row.call << ": " << control_.calls().join(" ").toStdString();
+        }
+    }
+    // Unloading is by the owner's identifier: the borrower has none.
+    EXPECT_EQ(RefusalOf([&] { clients_.Unload(":1.7", "Merlin"); }), ErrorKind::NoSuchCharacter);
+    EXPECT_EQ(RefusalOf([&] { clients_.Unload(":1.7", "desktop"); }), ErrorKind::NoSuchCharacter);
+    // The lender's own object still answers the lender alone.
+    EXPECT_EQ(RefusalOf([&] { clients_.Owned(":1.7", lent_path_); }), ErrorKind::AccessDenied);
+    CallsAs owner(clients_, ":1.5", lent_path_);
+    EXPECT_NO_THROW(owner.MoveTo(10, 10, 0));
+    EXPECT_NO_THROW(owner.AddCommand("Greet", "&Greet", "", true, true));
+}
+
+TEST_F(LendingTest, EachRequestsEventsGoToTheClientThatMadeIt) {
+    CallsAs borrower(clients_, ":1.7", borrowed_path_);
+    CallsAs owner(clients_, ":1.5", lent_path_);
+    const uint borrowed = borrower.Speak("Hello", "");
+    const uint owned = owner.Play("Wave");
+    service::Character& merlin = clients_.Owned(":1.5", lent_path_).character();
+    host_.sent.clear();
+    merlin.RequestStarted().Raise(NumberedRequest(borrowed));
+    merlin.RequestFinished().Raise(NumberedRequest(borrowed));
+    merlin.RequestStarted().Raise(NumberedRequest(owned));
+    merlin.Moved().Raise(QPoint(1, 2));
+    control_.RaiseCommand("Greet", "bus:1");
+    const QString b = QString::number(borrowed);
+    const QString o = QString::number(owned);
+    EXPECT_EQ(host_.sent,
+              (QStringList{
+                  ":1.7 client2/desktop2 Character1.RequestStarted(uint:" + b + ")",
+                  ":1.7 client2/desktop2 Character1.RequestFinished(uint:" + b +
+                      ", QString:done, QString:)",
+                  ":1.5 client1/1 Character1.RequestStarted(uint:" + o + ")",
+                  ":1.5 client1/1 Properties.PropertiesChanged(QString:io.github.quenmor."
+                  "Character1, QVariantMap:Left=1;Top=2;, QStringList:)",
+                  ":1.5 client1/1 Character1.Command(QString:Greet)",
+              }));
+}
+
+TEST_F(LendingTest, ABorrowerStopsOnlyWhileAllUnfinishedRequestsAreItsOwn) {
+    const QString other_path = clients_.Borrow(":1.8");
+    CallsAs mine(clients_, ":1.7", borrowed_path_);
+    CallsAs other(clients_, ":1.8", other_path);
+    control_.ClearCalls();
+    mine.Stop();  // nothing of its own to stop
+    EXPECT_TRUE(control_.CallsOf({"Stop"}).isEmpty());
+
+    const uint theirs = other.Speak("Theirs", "");
+    mine.Speak("Mine", "");
+    EXPECT_EQ(RefusalOf([&] { mine.Stop(); }), ErrorKind::AccessDenied);
+    EXPECT_TRUE(control_.CallsOf({"Stop"}).isEmpty());
+    clients_.Owned(":1.5", lent_path_).character().RequestFinished().Raise(NumberedRequest(theirs));
+    mine.Stop();
+    EXPECT_EQ(control_.CallsOf({"Stop"}).size(), 1);
+}
+
+TEST_F(LendingTest, TheViewsGoWhenTheLentCharacterDoes) {
+    EXPECT_EQ(RefusalOf([&] { clients_.Lend(":1.7", "Merlin"); }), ErrorKind::NoSuchCharacter);
+    clients_.Load(":1.6", "Own", "");
+    EXPECT_EQ(RefusalOf([&] { clients_.Lend(":1.6", "Own"); }), ErrorKind::IdentifierInUse);
+    clients_.Unload(":1.5", "Merlin");
+    EXPECT_EQ(RefusalOf([&] { clients_.Owned(":1.7", borrowed_path_); }),
+              ErrorKind::NoSuchCharacter);
+    EXPECT_EQ(RefusalOf([&] { clients_.Borrow(":1.7"); }), ErrorKind::NoSuchCharacter);
+    // The borrower had nothing else: it is no client of the service any more.
+    EXPECT_EQ(host_.watched, QStringList{":1.6"});
+    clients_.Lend(":1.6", "Own");
+    EXPECT_TRUE(clients_.Borrow(":1.7").contains("desktop"));
+    clients_.DropClient(":1.6");
+    EXPECT_EQ(RefusalOf([&] { clients_.Borrow(":1.7"); }), ErrorKind::NoSuchCharacter);
+    EXPECT_TRUE(host_.watched.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

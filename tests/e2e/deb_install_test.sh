@@ -45,14 +45,19 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root"/usr/share/
   fail "the metainfo names no project licence"
 zcat "$root/usr/share/man/man1/quenmor.1.gz" | grep -q '^\.TH QUENMOR 1' || fail "no manual page"
 
-# The session service, its activation file, and quenmor-ctl with its manual page and completion.
+# The session service, its activation file, quenmor-ctl with its manual page and completion, and
+# the companion with its menu entry and manual page; no start-at-log-in entry of its own.
 for file in usr/bin/quenmor-service usr/bin/quenmor-ctl \
   usr/share/dbus-1/services/io.github.quenmor.Quenmor.service \
   usr/share/man/man1/quenmor-ctl.1.gz usr/share/man/man1/quenmor-service.1.gz \
   usr/share/bash-completion/completions/quenmor-ctl \
-  usr/share/doc/quenmor/automation.md; do
+  usr/share/doc/quenmor/automation.md \
+  usr/bin/quenmor-companion usr/share/applications/io.github.quenmor.Companion.desktop \
+  usr/share/man/man1/quenmor-companion.1.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+[ ! -e "$root/etc/xdg/autostart/io.github.quenmor.Companion.desktop" ] ||
+  fail "the package starts the companion at log-in by itself"
 # The voice and listening modules, in the program's own folder beside the libraries, and what they
 # link among the package's dependencies.
 for module in quenmor-voice.so quenmor-listen.so; do

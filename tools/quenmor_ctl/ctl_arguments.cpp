@@ -134,6 +134,14 @@ std::variant<Invocation, UsageError> ParseArguments(const QStringList& arguments
             invocation.options.keep = Keep::UntilInterrupted;
             continue;
         }
+        if (argument == QLatin1String("--desktop")) {
+            invocation.options.use = Use::DesktopCharacter;
+            continue;
+        }
+        if (argument == QLatin1String("--selection")) {
+            invocation.options.selection = true;
+            continue;
+        }
         // --character FILE, --character=FILE, and the same for --language.
         const QString option = argument.section(QLatin1Char('='), 0, 0);
         if (option != QLatin1String("--character") && option != QLatin1String("--language"))
@@ -172,6 +180,13 @@ std::variant<Invocation, UsageError> ParseArguments(const QStringList& arguments
     const CommandInfo* known = FindCommand(command);
     if (!known)
         return UsageError{QStringLiteral("unknown command '%1'").arg(command)};
+    if (invocation.options.selection) {
+        if (known->kind != Step::Kind::Say || !words.isEmpty())
+            return UsageError{QStringLiteral("--selection goes with say, without a text")};
+        invocation.mode = Invocation::Mode::OneStep;
+        invocation.step.kind = Step::Kind::Say;
+        return invocation;
+    }
     auto step = MakeStep(*known, words);
     if (auto* error = std::get_if<UsageError>(&step))
         return *error;
@@ -231,6 +246,9 @@ QString UsageText() {
         "      --language LANG   the speech language: en-GB, en-US, ru, tr or a language\n"
         "                        identifier such as 1049\n"
         "      --keep            leave the character on the desktop until interrupted (Ctrl+C)\n"
+        "      --desktop         use the desktop character that quenmor-companion keeps, when it\n"
+        "                        runs (never hiding or unloading it); else load one as usual\n"
+        "      --selection       with say: speak the selected text (else the clipboard's)\n"
         "  -h, --help            show this text\n"
         "      --version         show the version\n"
         "\n"

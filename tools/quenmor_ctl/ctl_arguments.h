@@ -20,11 +20,18 @@ struct Step {
 };
 
 enum class Keep { No, UntilInterrupted };
+// Which character the steps are done by: one of the program's own, or the desktop character that
+// quenmor-companion lends, when it runs (else one of its own as without the option).
+enum class Use { Own, DesktopCharacter };
 
 struct Options {
     QString character_file = QStringLiteral("Merlin.acs");
     std::optional<int32_t> language;  // a Windows language identifier; the character's own if none
     Keep keep = Keep::No;
+    Use use = Use::Own;
+    // say --selection: the text is the primary selection (else the clipboard), read when the
+    // step is done.
+    bool selection = false;
 };
 
 // What the command line asks for: the help text, one step, or a script read from standard input.

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <csignal>
 
+#include "bus/client/desktop_character.h"
+
 namespace quenmor::ctl {
 namespace {
 
@@ -55,13 +57,21 @@ Exit Session::Report(const service::ServiceError& error) const {
 
 Exit Session::Open(Appear appear) {
     try {
-        control_.Characters().Load(QLatin1String(kCharacterId), options_.character_file);
-        character_ = control_.Characters().Character(QLatin1String(kCharacterId));
+        if (options_.use == Use::DesktopCharacter)
+            character_ = bus::client::BorrowDesktopCharacter(QDBusConnection::sessionBus());
+        borrowed_ = character_ != nullptr;
+        if (!borrowed_) {
+            control_.Characters().Load(QLatin1String(kCharacterId), options_.character_file);
+            character_ = control_.Characters().Character(QLatin1String(kCharacterId));
+        }
         character_->RequestFinished().Connect([this](const service::Request& request) {
             endings_[request.id()] = Ending{request.status(), request.message()};
             if (loop_ && request.id() == awaited_)
                 loop_->quit();
         });
+        // The desktop character speaks as its owner set it, and is on the desktop already.
+        if (borrowed_)
+            return Exit::Done;
         if (options_.language)
             character_->SetLanguageID(*options_.language);
         if (appear == Appear::Hidden)
@@ -153,6 +163,8 @@ void Session::Close() {
         return;
     const std::shared_ptr<service::Character> character = std::move(character_);
     character_.reset();
+    if (borrowed_)
+        return;
     try {
         if (!Interrupted() && !control_.service_left())
             Await(character->Hide(std::nullopt));

@@ -47,6 +47,8 @@ class Session {
     Options options_;
     bus::client::RemoteControl control_;
     std::shared_ptr<service::Character> character_;
+    // The desktop character, borrowed: it is never hidden or unloaded by this session.
+    bool borrowed_ = false;
     // How each request ended, told by RequestFinished; kept until awaited.
     struct Ending {
         service::Request::Status status;

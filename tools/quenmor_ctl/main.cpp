@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quenmor-ctl: makes a desktop character speak, think, play and move through the session service.
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "ctl_arguments.h"
@@ -75,6 +79,18 @@ Exit Run(const QStringList& arguments) {
             break;
     }
 
+    Invocation invocation_now = invocation;
+    if (invocation.options.selection) {
+        QString text = QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed();
+        if (text.isEmpty())
+            text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
+        if (text.isEmpty()) {
+            Print(stderr, QStringLiteral("quenmor-ctl: nothing is selected\n"));
+            return Exit::Failed;
+        }
+        invocation_now.step.text = text;
+    }
+
     CatchInterrupts();
     quenmor::ctl::Session session(invocation.options);
     const bool listing = invocation.mode == Invocation::Mode::OneStep &&
@@ -83,8 +99,8 @@ Exit Run(const QStringList& arguments) {
                                        : quenmor::ctl::Session::Appear::Shown);
     if (status != Exit::Done)
         return status;
-    status =
-        invocation.mode == Invocation::Mode::Run ? RunScript(session) : session.Do(invocation.step);
+    status = invocation.mode == Invocation::Mode::Run ? RunScript(session)
+                                                      : session.Do(invocation_now.step);
     const bool keep = invocation.options.keep == quenmor::ctl::Keep::UntilInterrupted;
     if (status == Exit::Done && keep)
         session.WaitForInterrupt();
@@ -96,7 +112,13 @@ Exit Run(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
+    // The selection is the display's: only then does the program connect to it.
+    bool selection = false;
+    for (int i = 1; i < argc; ++i)
+        selection = selection || std::strcmp(argv[i], "--selection") == 0;
+    std::unique_ptr<QCoreApplication> application =
+        selection ? std::make_unique<QGuiApplication>(argc, argv)
+                  : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenmor-ctl"));
     return static_cast<int>(Run(QCoreApplication::arguments().mid(1)));
 }

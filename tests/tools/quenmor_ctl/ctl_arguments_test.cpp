@@ -71,6 +71,17 @@ TEST(CtlArguments, OptionsStandAnywhereBeforeTheDoubleDash) {
     EXPECT_EQ(Parsed("--version").mode, Invocation::Mode::Version);
 }
 
+TEST(CtlArguments, TheDesktopCharacterAndTheSelectionAreOptions) {
+    EXPECT_EQ(Parsed("say Hi").options.use, Use::Own);
+    const Invocation desktop = Parsed("say Hi --desktop");
+    EXPECT_EQ(desktop.options.use, Use::DesktopCharacter);
+    EXPECT_EQ(desktop.step.text, QStringLiteral("Hi"));
+    const Invocation selection = Parsed("--desktop --selection say");
+    EXPECT_TRUE(selection.options.selection);
+    EXPECT_EQ(selection.mode, Invocation::Mode::OneStep);
+    EXPECT_EQ(selection.step.kind, Step::Kind::Say);
+}
+
 TEST(CtlArguments, LanguagesByTagOrIdentifier) {
     const struct {
         const char* name;
@@ -108,6 +119,8 @@ TEST(CtlArguments, WrongUsageIsRefusedWithAMessage) {
         {{"run", "script.txt"}, "run reads its commands from standard input"},
         {{"say", "Hi", "--character"}, "--character needs a value"},
         {{"--character=", "say", "Hi"}, "--character needs a file name"},
+        {{"--selection", "say", "Hi"}, "--selection goes with say, without a text"},
+        {{"--selection", "think"}, "--selection goes with say, without a text"},
         {{"--language", "de", "say", "Hi"}, "unknown language 'de'"},
         {{"--language"}, "--language needs a value"},
     };

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The companion's Settings dialog: the character, its speech language and its size, each change
+// applied at once.
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QSpinBox>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "companion/companion_menu.h"
+
+namespace quenmor::companion {
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    struct Changes {
+        std::function<void(const QString& file)> character;
+        std::function<void(int32_t language)> language;  // 0: the character's own
+        std::function<void(int16_t height)> height;      // 0: the size of its file
+    };
+
+    SettingsDialog(std::vector<CharacterChoice> characters, Changes changes);
+
+    // Shows the values in use now, without telling of them as changes.
+    void Show(const QString& character, int32_t language, int16_t height, int16_t original_height);
+
+  private:
+    std::vector<CharacterChoice> characters_;
+    Changes changes_;
+    QComboBox character_;
+    QComboBox language_;
+    QSpinBox height_;
+    QLabel note_;
+    bool filling_ = false;
+};
+
+}  // namespace quenmor::companion
