@@ -78,6 +78,19 @@ bool Companion::Start(QString* error) {
         if (menu_)
             menu_->Choose(input.Name());
     });
+    // A service that crashed or was stopped takes the character with it: it comes back as it was
+    // in the next service, and is lent again there.
+    control_.KeepCharacters([this](const bus::client::RemoteControl::Restored& restored) {
+        for (const QString& line : restored.Lines(QStringLiteral("the character")))
+            Complain(line);
+        if (!restored.ids.contains(kCharacterId))
+            return;
+        try {
+            bus::client::LendCharacter(QDBusConnection::sessionBus(), kCharacterId);
+        } catch (const service::ServiceError& error) {
+            Complain(error.message());
+        }
+    });
     return true;
 }
 

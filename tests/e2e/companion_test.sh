@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor-companion on a private bus: the default place on the first start, the dragged place
 # after a restart, one character for a second start, start at log-in, quenmor-ctl --desktop
-# speaking through the companion's window without moving it, a damaged settings file, and the
-# tray icon's menu.
+# speaking through the companion's window without moving it, a damaged settings file, the tray
+# icon's menu, and the service killed under it.
 source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_COMPANION:?path of build/quenmor-companion}"
 : "${QUENMOR_CTL:?path of build/quenmor-ctl}"
@@ -135,6 +135,28 @@ start_companion
 wait_for 60 at "$moved_x" "$moved_y" ||
   fail "after a restart the character is at $(window_geometry "$merlin"), not $moved_x $moved_y"
 screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
+
+# The service killed under the companion: the character back by itself at its place, drawn by a
+# new service, said once, and lent again there (quenmor-ctl --desktop may not move it).
+killed=$(private_bus_service_pid)
+kill -9 "$killed"
+back_in_new_service() {
+  local pid id
+  pid=$(private_bus_service_pid)
+  [ -n "$pid" ] && [ "$pid" != "$killed" ] || return 1
+  id=$(xdotool search --onlyvisible --pid "$pid" --name '^Merlin$' 2>/dev/null | head -n1)
+  [ -n "$id" ] && merlin=$id && at "$moved_x" "$moved_y"
+}
+wait_for 60 back_in_new_service ||
+  fail "after the service was killed the character did not come back at $moved_x $moved_y"
+wait_for 60 grep -q "restarted" "$E2E_WORK/program.log" ||
+  fail "the companion did not say the character came back: $(cat "$E2E_WORK/program.log")"
+[ "$(grep -c restarted "$E2E_WORK/program.log")" = 1 ] || fail "said more than once: $(cat "$E2E_WORK/program.log")"
+if "$QUENMOR_CTL" --desktop move 10 10 2>"$E2E_WORK/move-again.log"; then
+  fail "after the restart quenmor-ctl --desktop moved a character: it was not lent again"
+fi
+grep -q "only the program that lent" "$E2E_WORK/move-again.log" ||
+  fail "move after the restart: $(cat "$E2E_WORK/move-again.log")"
 
 # Settings… from the tray: the dialog opens, and a new height applies at once and is remembered.
 # The new companion's icon.
