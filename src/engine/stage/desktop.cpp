@@ -100,7 +100,7 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
 }
 
 // Asks the window manager for a change to `window`: a client message to the root window, as the
-// window manager specification has programs ask.
+// window managers' shared conventions (EWMH) have programs ask.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, const char* message,
                       const std::array<uint32_t, 5>& data) {
     xcb_client_message_event_t event{};
