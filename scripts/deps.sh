@@ -21,6 +21,8 @@ packages=(
   mutter qt6-wayland
   # KDE Plasma's window manager, for its end-to-end test (on Xvfb, with a private session bus)
   kwin-x11
+  # the companion's notifications: libdbus for its monitor, GIO for GNOME's setting, notify-send
+  libdbus-1-dev libglib2.0-dev libnotify-bin
   # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
   trayer
   # the Python examples of the automation guide

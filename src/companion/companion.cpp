@@ -91,6 +91,7 @@ bool Companion::Start(QString* error) {
             Complain(error.message());
         }
     });
+    StartHandsFree();
     return true;
 }
 
@@ -152,7 +153,9 @@ void Companion::ShowSettings() {
         changes.language = [this](int32_t language) { SetLanguage(language); };
         changes.height = [this](int16_t height) { SetHeight(height); };
         settings_dialog_ = std::make_unique<SettingsDialog>(menu_->characters(), changes);
+        settings_dialog_->AddSection(MakeHandsFreeSection());
     }
+    hands_free_section_->Show(settings_.hands_free);
     settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
                            character_->OriginalHeight());
 }

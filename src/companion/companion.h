@@ -12,6 +12,8 @@
 #include "bus/client/remote_control.h"
 #include "companion/companion_menu.h"
 #include "companion/companion_settings.h"
+#include "companion/hands_free_section.h"
+#include "companion/notification_reader.h"
 #include "companion/settings_dialog.h"
 #include "service/character.h"
 
@@ -54,6 +56,12 @@ class Companion : public QObject {
     // The user changed something: the settings file is written (never before that).
     void Remember();
 
+    // Reaching the character without the mouse (companion_hands_free.cpp).
+    void StartHandsFree();
+    HandsFreeSection* MakeHandsFreeSection();
+    void ReadNotifications(bool on);
+    void SayNotification(const QString& line);
+
     QString settings_path_;
     CompanionSettings settings_;
     bus::client::RemoteControl control_;
@@ -65,6 +73,8 @@ class Companion : public QObject {
     QTimer remember_;       // writes a moved place once it settles
     bool tray_ = false;
     bool shown_ = true;
+    std::unique_ptr<NotificationReader> notifications_;  // while they are read aloud
+    HandsFreeSection* hands_free_section_ = nullptr;     // a part of settings_dialog_
 };
 
 }  // namespace quenmor::companion

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The companion's ways to the character without the mouse: notifications read aloud.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <cstdio>
+
+#include "companion/companion.h"
+#include "service/service_error.h"
+
+namespace quenmor::companion {
+
+void Companion::StartHandsFree() {
+    if (settings_.hands_free.read_notifications)
+        ReadNotifications(true);
+}
+
+HandsFreeSection* Companion::MakeHandsFreeSection() {
+    HandsFreeSection::Changes changes;
+    changes.read_notifications = [this](bool on) {
+        settings_.hands_free.read_notifications = on;
+        ReadNotifications(on);
+        Remember();
+    };
+    hands_free_section_ = new HandsFreeSection(changes);
+    return hands_free_section_;
+}
+
+void Companion::ReadNotifications(bool on) {
+    if (!on) {
+        notifications_.reset();
+        return;
+    }
+    if (notifications_)
+        return;
+    // The companion's own notifications (the tray's messages) are not read back to the user.
+    notifications_ = std::make_unique<NotificationReader>(
+        QDBusConnection::sessionBus().baseService(), QCoreApplication::applicationName(),
+        [this](const QString& line) { SayNotification(line); });
+    QString error;
+    if (!notifications_->Start(&error)) {
+        std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(error));
+        notifications_.reset();
+    }
+}
+
+void Companion::SayNotification(const QString& line) {
+    // A character the user hid stays hidden and says nothing.
+    if (!character_ || !shown_)
+        return;
+    try {
+        character_->Speak(line, std::nullopt);
+    } catch (const service::ServiceError& error) {
+        std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(error.message()));
+    }
+}
+
+}  // namespace quenmor::companion
