@@ -241,6 +241,9 @@ void Companion::Chosen(MenuAction action, const QString& file) {
             case MenuAction::SpeakSelection:
                 SpeakSelection();
                 break;
+            case MenuAction::Listen:
+                ListenOnce();
+                break;
             case MenuAction::Settings:
                 ShowSettings();
                 break;

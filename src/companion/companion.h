@@ -3,6 +3,7 @@
 // back where it was for the screen layout, lends it to the user's other programs.
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -22,7 +23,7 @@ namespace quenmor::companion {
 inline constexpr char kCompanionName[] = "io.github.quenmor.Companion";
 inline constexpr char kCompanionPath[] = "/io/github/quenmor/Companion";
 
-class Companion : public QObject {
+class Companion : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.quenmor.Companion1")
 
@@ -37,6 +38,9 @@ class Companion : public QObject {
   public Q_SLOTS:
     // Another start of the companion asked for the character: shown and raised.
     Q_SCRIPTABLE void Raise();
+    // The character listens once for its commands (quenmor-ctl --desktop listen, a shortcut).
+    // Only the companion's own user may ask (companion_hands_free.cpp).
+    Q_SCRIPTABLE void Listen();
 
   private:
     // Loads `file` as the companion's character and lends it; throws ServiceError.
@@ -60,6 +64,8 @@ class Companion : public QObject {
     void StartHandsFree();
     HandsFreeSection* MakeHandsFreeSection();
     void ReadNotifications(bool on);
+    // Throws ServiceError where the character cannot listen.
+    void ListenOnce();
     void SayNotification(const QString& line);
 
     QString settings_path_;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The companion's ways to the character without the mouse: notifications read aloud.
+// The companion's ways to the character without the mouse: notifications read aloud, listening
+// once when asked.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <cstdio>
 
 #include "companion/companion.h"
@@ -40,6 +44,36 @@ void Companion::ReadNotifications(bool on) {
     if (!notifications_->Start(&error)) {
         std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(error));
         notifications_.reset();
+    }
+}
+
+void Companion::ListenOnce() {
+    if (!shown_) {
+        character_->Show(std::nullopt);
+        shown_ = true;
+        UpdateMenus();
+    }
+    character_->Listen();
+}
+
+void Companion::Listen() {
+    if (calledFromDBus()) {
+        const QDBusReply<uint> caller = connection().interface()->serviceUid(message().service());
+        if (!caller.isValid() || caller.value() != getuid()) {
+            sendErrorReply(QDBusError::AccessDenied,
+                           QStringLiteral("only the companion's own user may have it listen"));
+            return;
+        }
+    }
+    if (!character_)
+        return;
+    try {
+        ListenOnce();
+    } catch (const service::ServiceError& error) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::Failed, error.message());
+        else
+            std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(error.message()));
     }
 }
 

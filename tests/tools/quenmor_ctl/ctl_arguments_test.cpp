@@ -80,6 +80,9 @@ TEST(CtlArguments, TheDesktopCharacterAndTheSelectionAreOptions) {
     EXPECT_TRUE(selection.options.selection);
     EXPECT_EQ(selection.mode, Invocation::Mode::OneStep);
     EXPECT_EQ(selection.step.kind, Step::Kind::Say);
+    const Invocation listen = Parsed("--desktop listen");
+    EXPECT_EQ(listen.mode, Invocation::Mode::OneStep);
+    EXPECT_EQ(listen.step.kind, Step::Kind::Listen);
 }
 
 TEST(CtlArguments, LanguagesByTagOrIdentifier) {
@@ -116,6 +119,8 @@ TEST(CtlArguments, WrongUsageIsRefusedWithAMessage) {
         {{"move", "1.5", "2"}, "whole numbers"},
         {{"animations", "extra"}, "animations takes no arguments"},
         {{"commands", "extra"}, "commands takes no arguments"},
+        {{"listen"}, "listen goes with --desktop"},
+        {{"--desktop", "listen", "now"}, "listen takes no arguments"},
         {{"run", "script.txt"}, "run reads its commands from standard input"},
         {{"say", "Hi", "--character"}, "--character needs a value"},
         {{"--character=", "say", "Hi"}, "--character needs a file name"},
@@ -178,6 +183,8 @@ TEST(CtlArguments, TheCommandListNamesEveryCommandTheParserTakes) {
             arguments << QStringLiteral("x");
         if (line.contains(QStringLiteral("X Y")))
             arguments << QStringLiteral("1") << QStringLiteral("2");
+        if (command == QLatin1String("listen"))  // the desktop character's alone
+            arguments << QStringLiteral("--desktop");
         const auto result = ParseArguments(arguments);
         EXPECT_TRUE(std::holds_alternative<Invocation>(result)) << line.toStdString();
         EXPECT_TRUE(UsageText().contains(command)) << line.toStdString();
