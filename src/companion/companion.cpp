@@ -155,7 +155,7 @@ void Companion::ShowSettings() {
         settings_dialog_ = std::make_unique<SettingsDialog>(menu_->characters(), changes);
         settings_dialog_->AddSection(MakeHandsFreeSection());
     }
-    hands_free_section_->Show(settings_.hands_free);
+    ShowHandsFree();
     settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
                            character_->OriginalHeight());
 }

@@ -13,6 +13,7 @@
 #include "bus/client/remote_control.h"
 #include "companion/companion_menu.h"
 #include "companion/companion_settings.h"
+#include "companion/global_shortcuts.h"
 #include "companion/hands_free_section.h"
 #include "companion/notification_reader.h"
 #include "companion/settings_dialog.h"
@@ -63,6 +64,9 @@ class Companion : public QObject, protected QDBusContext {
     // Reaching the character without the mouse (companion_hands_free.cpp).
     void StartHandsFree();
     HandsFreeSection* MakeHandsFreeSection();
+    void ShowHandsFree();
+    // Grabs `key` for `shortcut` (none when empty) and says how it went.
+    GrabOutcome SetShortcut(Shortcut shortcut, QKeyCombination key);
     void ReadNotifications(bool on);
     // Throws ServiceError where the character cannot listen.
     void ListenOnce();
@@ -81,6 +85,9 @@ class Companion : public QObject, protected QDBusContext {
     bool shown_ = true;
     std::unique_ptr<NotificationReader> notifications_;  // while they are read aloud
     HandsFreeSection* hands_free_section_ = nullptr;     // a part of settings_dialog_
+    std::unique_ptr<GlobalShortcuts> shortcuts_;
+    GrabOutcome listen_grab_ = GrabOutcome::None;
+    GrabOutcome speak_grab_ = GrabOutcome::None;
 };
 
 }  // namespace quenmor::companion

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The companion's ways to the character without the mouse: notifications read aloud, listening
-// once when asked.
+// once when asked, the keyboard shortcuts.
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -16,6 +16,36 @@ namespace quenmor::companion {
 void Companion::StartHandsFree() {
     if (settings_.hands_free.read_notifications)
         ReadNotifications(true);
+    shortcuts_ = std::make_unique<GlobalShortcuts>();
+    for (const auto& [shortcut, key] :
+         {std::pair{Shortcut::Listen, settings_.hands_free.listen_key},
+          std::pair{Shortcut::SpeakSelection, settings_.hands_free.speak_key}}) {
+        // A key another program took since is told once here, and in the Settings dialog.
+        if (const QString note =
+                GrabNote(SetShortcut(shortcut, key), key, ShortcutCommand(shortcut));
+            !note.isEmpty())
+            std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(note));
+    }
+}
+
+GrabOutcome Companion::SetShortcut(Shortcut shortcut, QKeyCombination key) {
+    const bool listen = shortcut == Shortcut::Listen;
+    const GrabOutcome outcome = shortcuts_->Set(static_cast<int>(shortcut), key, [this, listen] {
+        try {
+            if (listen)
+                ListenOnce();
+            else
+                SpeakSelection();
+        } catch (const service::ServiceError& error) {
+            std::fprintf(stderr, "quenmor-companion: %s\n", qPrintable(error.message()));
+        }
+    });
+    (listen ? listen_grab_ : speak_grab_) = outcome;
+    return outcome;
+}
+
+void Companion::ShowHandsFree() {
+    hands_free_section_->Show(settings_.hands_free, listen_grab_, speak_grab_);
 }
 
 HandsFreeSection* Companion::MakeHandsFreeSection() {
@@ -24,6 +54,12 @@ HandsFreeSection* Companion::MakeHandsFreeSection() {
         settings_.hands_free.read_notifications = on;
         ReadNotifications(on);
         Remember();
+    };
+    changes.shortcut = [this](Shortcut shortcut, QKeyCombination key) {
+        (shortcut == Shortcut::Listen ? settings_.hands_free.listen_key
+                                      : settings_.hands_free.speak_key) = key;
+        Remember();
+        return SetShortcut(shortcut, key);
     };
     hands_free_section_ = new HandsFreeSection(changes);
     return hands_free_section_;
