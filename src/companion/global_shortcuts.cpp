@@ -63,7 +63,7 @@ GrabOutcome GlobalShortcuts::Set(int id, QKeyCombination key, std::function<void
             Release(found->second);
         held_.erase(found);
     }
-    if (key.toCombined() == 0)
+    if (NoKey(key))
         return GrabOutcome::None;
     if (!connection_)
         return GrabOutcome::NotPossible;

@@ -68,7 +68,7 @@ void HandsFreeSection::Chosen(Shortcut shortcut, QKeyCombination key) {
 void HandsFreeSection::ShowKey(Shortcut shortcut, QKeyCombination key, GrabOutcome outcome) {
     KeyRow& row = Row(shortcut);
     const bool filling = std::exchange(filling_, true);
-    row.edit.setKeySequence(key.toCombined() == 0 ? QKeySequence() : QKeySequence(key));
+    row.edit.setKeySequence(NoKey(key) ? QKeySequence() : QKeySequence(key));
     filling_ = filling;
     const QString note = GrabNote(outcome, key, ShortcutCommand(shortcut), true);
     row.note.setText(note);

@@ -71,6 +71,10 @@ std::optional<X11Key> ToX11Key(QKeyCombination key) {
     return x11;
 }
 
+bool NoKey(QKeyCombination key) {
+    return key.toCombined() == 0 || key.key() == Qt::Key_unknown;
+}
+
 std::optional<QKeyCombination> ShortcutFromText(const QString& text) {
     if (text.isEmpty())
         return QKeyCombination();
@@ -82,7 +86,7 @@ std::optional<QKeyCombination> ShortcutFromText(const QString& text) {
 }
 
 QString ShortcutText(QKeyCombination key) {
-    if (key.toCombined() == 0)
+    if (NoKey(key))
         return {};
     return QKeySequence(key).toString(QKeySequence::PortableText);
 }

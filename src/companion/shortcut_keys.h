@@ -21,6 +21,9 @@ struct X11Key {
 // take plain typing away (a letter without Ctrl, Alt or Super).
 std::optional<X11Key> ToX11Key(QKeyCombination key);
 
+// Whether `key` is no key at all (no shortcut set): Qt's empty combination is Key_unknown.
+bool NoKey(QKeyCombination key);
+
 // One shortcut's key as companion.conf keeps it ("Ctrl+Alt+L"): one key combination, or empty
 // for none. Nothing when `text` is not that.
 std::optional<QKeyCombination> ShortcutFromText(const QString& text);

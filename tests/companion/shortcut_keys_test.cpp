@@ -45,6 +45,8 @@ TEST(ShortcutText, OneKeyWithItsModifiersOrNone) {
     EXPECT_EQ(ShortcutFromText(QStringLiteral("Ctrl+Alt+L")), Qt::CTRL | Qt::ALT | Qt::Key_L);
     EXPECT_EQ(ShortcutText(QKeyCombination()), QString());
     EXPECT_EQ(ShortcutFromText(QString()), QKeyCombination());
+    EXPECT_TRUE(NoKey(QKeyCombination()));
+    EXPECT_FALSE(NoKey(Qt::CTRL | Qt::Key_L));
     for (const char* bad : {"Ctrl+Alt+L, Ctrl+X", "Hyper+Nothing", "ctrl+alt+l", "Ctrl+"})
         EXPECT_FALSE(ShortcutFromText(QString::fromLatin1(bad))) << bad;
 }

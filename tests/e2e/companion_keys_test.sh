@@ -39,6 +39,8 @@ no_listening_tip() { ! listening_tip; }
 start_companion
 "$QUENMOR_CTL" --desktop listen 2>"$E2E_WORK/listen.log" || fail "listen: $(cat "$E2E_WORK/listen.log")"
 wait_for 60 listening_tip || fail "quenmor-ctl --desktop listen: the character did not listen"
+# No shortcut is set at first, and nothing is said of them.
+[ ! -s "$E2E_WORK/program.log" ] || fail "a start without shortcuts said: $(cat "$E2E_WORK/program.log")"
 echo "quenmor-ctl --desktop listen: the tip says $(xprop -id "$(listening_tip)" WM_NAME)"
 wait_for 60 no_listening_tip || fail "the listening tip stays up"
 stop_companion
