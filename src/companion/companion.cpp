@@ -80,7 +80,7 @@ bool Companion::Start(QString* error) {
     });
     // A service that crashed or was stopped takes the character with it: it comes back as it was
     // in the next service, and is lent again there.
-    control_.KeepCharacters([this](const bus::client::RemoteControl::Restored& restored) {
+    control_.KeepCharacters([](const bus::client::RemoteControl::Restored& restored) {
         for (const QString& line : restored.Lines(QStringLiteral("the character")))
             Complain(line);
         if (!restored.ids.contains(kCharacterId))

@@ -24,17 +24,7 @@ start_companion() {
   COMPANION_PID=$!
   wait_for 60 window_id Merlin || fail "the companion's character never appeared"
 }
-# The character's listening tip, a tool tip of the service's: "Listening…" or, on this desktop
-# without a microphone, why it cannot listen.
-listening_tip() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quenmor-service 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP &&
-      echo "$id" && return 0
-  done
-  return 1
-}
-no_listening_tip() { ! listening_tip; }
+source "$(dirname "$0")/../support/e2e_companion.sh"
 
 start_companion
 "$QUENMOR_CTL" --desktop listen 2>"$E2E_WORK/listen.log" || fail "listen: $(cat "$E2E_WORK/listen.log")"

@@ -96,16 +96,8 @@ desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a v
 choose_start_at_login
 wait_for 60 test ! -e "$autostart" || fail "Start at log-in chosen again left $autostart"
 
-# Listen from the tray: the character's listening tip (a tool tip of the service's) comes up,
-# "Listening…" or, on this desktop without a microphone, why it cannot.
-listening_tip() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quenmor-service 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP &&
-      echo "$id" && return 0
-  done
-  return 1
-}
+# Listen from the tray: the character's listening tip comes up.
+source "$(dirname "$0")/../support/e2e_companion.sh"
 shot=""
 wait_for 60 menu_entry 3 || fail "Listen could not be chosen from the tray icon's menu"
 wait_for 60 listening_tip || fail "Listen from the tray: the character did not listen"
