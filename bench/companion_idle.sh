@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The companion's idle cost: wakeups a second and CPU of quenmor-companion while its character
 # stands still, with its icon in an XEmbed tray and without a tray (its entries then on the
-# character's menu), measured as the bench measures the window (context switches of every thread).
+# character's menu), and with notifications read aloud and two shortcuts, measured as the bench
+# measures the window (context switches of every thread).
 #
 #   scripts/with-desktop.sh bench/companion_idle.sh [BUILD_DIR] [SECONDS]
 set -uo pipefail
@@ -49,3 +50,8 @@ trayer --edge top --align right --widthtype pixel --width 200 --height 32 --tran
 pids+=($!)
 wait_window panel >/dev/null
 measure "XEmbed tray"
+# Reading notifications (a monitor connection of its own on the bus) and both shortcuts grabbed.
+mkdir -p "$XDG_CONFIG_HOME/quenmor"
+printf '[General]\nversion=1\n[notifications]\nread=true\n[shortcuts]\nlisten=Ctrl+Alt+L\nspeak-selection=Ctrl+Alt+S\n' \
+  >"$XDG_CONFIG_HOME/quenmor/companion.conf"
+measure "XEmbed tray, reading notifications, two shortcuts"

@@ -21,6 +21,9 @@ packages=(
   mutter qt6-wayland
   # KDE Plasma's window manager, for its end-to-end test (on Xvfb, with a private session bus)
   kwin-x11
+  # the companion: libdbus for its notifications monitor, GIO for GNOME's setting, notify-send, X11
+  # key symbols for its shortcuts
+  libdbus-1-dev libglib2.0-dev libnotify-bin libxcb-keysyms1-dev
   # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
   trayer
   # the Python examples of the automation guide

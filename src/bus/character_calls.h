@@ -123,6 +123,9 @@ class CharacterCalls {
             return c.Run(
                 {}, [&](service::Character& character) { return character.ShowPopupMenu(x, y); });
         }};
+    BusCall<void()> Listen{reach_, [](BusCharacter& c) {
+                               c.Run({}, [](service::Character& character) { character.Listen(); });
+                           }};
     BusCall<void(const QString&, const QString&, const QString&, bool, bool)> AddCommand{
         reach_, [](BusCharacter& c, const QString& name, const QString& caption,
                    const QString& voice, bool enabled, bool visible) {

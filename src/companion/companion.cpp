@@ -80,7 +80,7 @@ bool Companion::Start(QString* error) {
     });
     // A service that crashed or was stopped takes the character with it: it comes back as it was
     // in the next service, and is lent again there.
-    control_.KeepCharacters([this](const bus::client::RemoteControl::Restored& restored) {
+    control_.KeepCharacters([](const bus::client::RemoteControl::Restored& restored) {
         for (const QString& line : restored.Lines(QStringLiteral("the character")))
             Complain(line);
         if (!restored.ids.contains(kCharacterId))
@@ -91,6 +91,7 @@ bool Companion::Start(QString* error) {
             Complain(error.message());
         }
     });
+    StartHandsFree();
     return true;
 }
 
@@ -152,7 +153,9 @@ void Companion::ShowSettings() {
         changes.language = [this](int32_t language) { SetLanguage(language); };
         changes.height = [this](int16_t height) { SetHeight(height); };
         settings_dialog_ = std::make_unique<SettingsDialog>(menu_->characters(), changes);
+        settings_dialog_->AddSection(MakeHandsFreeSection());
     }
+    ShowHandsFree();
     settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
                            character_->OriginalHeight());
 }
@@ -237,6 +240,9 @@ void Companion::Chosen(MenuAction action, const QString& file) {
                 break;
             case MenuAction::SpeakSelection:
                 SpeakSelection();
+                break;
+            case MenuAction::Listen:
+                ListenOnce();
                 break;
             case MenuAction::Settings:
                 ShowSettings();

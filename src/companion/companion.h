@@ -3,6 +3,7 @@
 // back where it was for the screen layout, lends it to the user's other programs.
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -12,6 +13,9 @@
 #include "bus/client/remote_control.h"
 #include "companion/companion_menu.h"
 #include "companion/companion_settings.h"
+#include "companion/global_shortcuts.h"
+#include "companion/hands_free_section.h"
+#include "companion/notification_reader.h"
 #include "companion/settings_dialog.h"
 #include "service/character.h"
 
@@ -20,7 +24,7 @@ namespace quenmor::companion {
 inline constexpr char kCompanionName[] = "io.github.quenmor.Companion";
 inline constexpr char kCompanionPath[] = "/io/github/quenmor/Companion";
 
-class Companion : public QObject {
+class Companion : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.quenmor.Companion1")
 
@@ -35,6 +39,9 @@ class Companion : public QObject {
   public Q_SLOTS:
     // Another start of the companion asked for the character: shown and raised.
     Q_SCRIPTABLE void Raise();
+    // The character listens once for its commands (quenmor-ctl --desktop listen, a shortcut).
+    // Only the companion's own user may ask (companion_hands_free.cpp).
+    Q_SCRIPTABLE void Listen();
 
   private:
     // Loads `file` as the companion's character and lends it; throws ServiceError.
@@ -54,6 +61,17 @@ class Companion : public QObject {
     // The user changed something: the settings file is written (never before that).
     void Remember();
 
+    // Reaching the character without the mouse (companion_hands_free.cpp).
+    void StartHandsFree();
+    HandsFreeSection* MakeHandsFreeSection();
+    void ShowHandsFree();
+    // Grabs `key` for `shortcut` (none when empty) and says how it went.
+    GrabOutcome SetShortcut(Shortcut shortcut, QKeyCombination key);
+    void ReadNotifications(bool on);
+    // Throws ServiceError where the character cannot listen.
+    void ListenOnce();
+    void SayNotification(const QString& line);
+
     QString settings_path_;
     CompanionSettings settings_;
     bus::client::RemoteControl control_;
@@ -65,6 +83,11 @@ class Companion : public QObject {
     QTimer remember_;       // writes a moved place once it settles
     bool tray_ = false;
     bool shown_ = true;
+    std::unique_ptr<NotificationReader> notifications_;  // while they are read aloud
+    HandsFreeSection* hands_free_section_ = nullptr;     // a part of settings_dialog_
+    std::unique_ptr<GlobalShortcuts> shortcuts_;
+    GrabOutcome listen_grab_ = GrabOutcome::None;
+    GrabOutcome speak_grab_ = GrabOutcome::None;
 };
 
 }  // namespace quenmor::companion

@@ -85,6 +85,9 @@ void CompanionMenu::Build() {
     connect(show_hide_, &QAction::triggered, this, [this] { chosen_(MenuAction::ShowHide, {}); });
     connect(menu_.addAction(QStringLiteral("Speak the selection")), &QAction::triggered, this,
             [this] { chosen_(MenuAction::SpeakSelection, {}); });
+    // Without a tray the character's own pop-up menu has its Listen entry already.
+    connect(menu_.addAction(QStringLiteral("Listen")), &QAction::triggered, this,
+            [this] { chosen_(MenuAction::Listen, {}); });
     menu_.addSeparator();
     connect(menu_.addAction(QStringLiteral("Settings…")), &QAction::triggered, this,
             [this] { chosen_(MenuAction::Settings, {}); });

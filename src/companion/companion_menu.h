@@ -21,6 +21,7 @@ enum class MenuAction {
     OtherCharacter,
     ShowHide,
     SpeakSelection,
+    Listen,
     Settings,
     Autostart,
     Quit

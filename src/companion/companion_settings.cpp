@@ -83,6 +83,8 @@ ReadSettings ReadSettingsFile(const QString& path) {
         settings.places.insert(layout, *place);
     }
     file.endGroup();
+    if (QString why; !ReadHandsFree(file, &settings.hands_free, &why))
+        return Damaged(path, why);
     return {settings, {}};
 }
 
@@ -99,6 +101,7 @@ bool WriteSettingsFile(const QString& path, const CompanionSettings& settings, Q
     for (auto it = settings.places.begin(); it != settings.places.end(); ++it)
         file.setValue(it.key(), QStringLiteral("%1,%2").arg(it.value().x()).arg(it.value().y()));
     file.endGroup();
+    WriteHandsFree(file, settings.hands_free);
     file.sync();
     if (file.status() != QSettings::NoError) {
         if (error)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "companion/hands_free_settings.h"
+
 namespace quenmor::companion {
 
 struct CompanionSettings {
@@ -20,6 +22,8 @@ struct CompanionSettings {
     int32_t language = 0;
     // The top-left corner of the character for each screen layout (ScreenLayoutKey).
     QMap<QString, QPoint> places;
+    // Notifications read aloud.
+    HandsFreeSettings hands_free;
 
     bool operator==(const CompanionSettings&) const = default;
 };

@@ -43,10 +43,10 @@ SettingsDialog::SettingsDialog(std::vector<CharacterChoice> characters, Changes 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(&note_);
-    layout->addWidget(buttons);
+    layout_ = new QVBoxLayout(this);
+    layout_->addLayout(form);
+    layout_->addWidget(&note_);
+    layout_->addWidget(buttons);
 
     connect(&character_, &QComboBox::activated, this, [this](int index) {
         if (!filling_ && changes_.character)
@@ -75,6 +75,12 @@ void SettingsDialog::Show(const QString& character, int32_t language, int16_t he
     show();
     raise();
     activateWindow();
+}
+
+void SettingsDialog::AddSection(QWidget* section) {
+    section->setParent(this);
+    // Above the note and the Close button.
+    layout_->insertWidget(layout_->count() - 2, section);
 }
 
 }  // namespace quenmor::companion

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,6 +30,8 @@ class SettingsDialog : public QDialog {
 
     // Shows the values in use now, without telling of them as changes.
     void Show(const QString& character, int32_t language, int16_t height, int16_t original_height);
+    // A part of the dialog of its own, below the others; the dialog owns it from now on.
+    void AddSection(QWidget* section);
 
   private:
     std::vector<CharacterChoice> characters_;
@@ -37,6 +40,7 @@ class SettingsDialog : public QDialog {
     QComboBox language_;
     QSpinBox height_;
     QLabel note_;
+    QVBoxLayout* layout_ = nullptr;
     bool filling_ = false;
 };
 

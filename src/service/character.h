@@ -71,6 +71,10 @@ class Character {
 
     // Opens the character's pop-up menu at screen point `x`, `y`; true when it opened.
     virtual bool ShowPopupMenu(int16_t x, int16_t y) = 0;
+    // Listens once for the voice texts of the character's commands, as its pop-up menu's Listen
+    // entry does: the tip says it listens, then what it heard or why it cannot listen now, and a
+    // phrase heard raises its command. Fails where the service has no speech input at all.
+    virtual void Listen() = 0;
     // Whether a right-click on the character opens its pop-up menu.
     virtual bool AutoPopupMenu() const = 0;
     virtual void SetAutoPopupMenu(bool on) = 0;

@@ -164,6 +164,7 @@ TEST_F(LendingTest, ABorrowerMaySpeakThinkPlayAndReadButNothingOfTheOwners) {
         {"Hide", [&] { calls.Hide(true); }, false},
         {"MoveTo", [&] { calls.MoveTo(10, 10, 0); }, false},
         {"ShowPopupMenu", [&] { calls.ShowPopupMenu(1, 1); }, false},
+        {"Listen", [&] { calls.Listen(); }, false},
         {"AddCommand", [&] { calls.AddCommand("Greet", "&Greet", "", true, true); }, false},
         {"RemoveCommand", [&] { calls.RemoveCommand("Greet"); }, false},
         {"Set Left", [&] { calls.Set("", "Left", QDBusVariant(QVariant::fromValue<short>(5))); },

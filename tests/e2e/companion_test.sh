@@ -87,14 +87,21 @@ menu_entry() {
 }
 choose_start_at_login() {
   shot=${1:-}
-  # Character, Hide, Speak the selection, Settings…, Start at log-in
-  wait_for 60 menu_entry 4 || fail "Start at log-in could not be chosen from the tray icon's menu"
+  # Character, Hide, Speak the selection, Listen, Settings…, Start at log-in
+  wait_for 60 menu_entry 5 || fail "Start at log-in could not be chosen from the tray icon's menu"
 }
 choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
 wait_for 60 test -f "$autostart" || fail "Start at log-in wrote no $autostart"
 desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a valid desktop entry"
 choose_start_at_login
 wait_for 60 test ! -e "$autostart" || fail "Start at log-in chosen again left $autostart"
+
+# Listen from the tray: the character's listening tip comes up.
+source "$(dirname "$0")/../support/e2e_companion.sh"
+shot=""
+wait_for 60 menu_entry 3 || fail "Listen could not be chosen from the tray icon's menu"
+wait_for 60 listening_tip || fail "Listen from the tray: the character did not listen"
+echo "Listen from the tray: the tip says $(xprop -id "$(listening_tip)" WM_NAME)"
 
 # A second start brings the first's character to the front and makes none of its own.
 "$QUENMOR_COMPANION" >"$E2E_WORK/second.log" 2>&1 || fail "the second start failed: $(cat "$E2E_WORK/second.log")"
@@ -162,10 +169,10 @@ grep -q "only the program that lent" "$E2E_WORK/move-again.log" ||
 # The new companion's icon.
 wait_for 60 tray_icon || fail "the tray shows no icon of the restarted companion"
 icon=$(tray_icon)
-# Character, Hide, Speak the selection, Settings…: the dialog is the sign it was chosen.
+# Character, Hide, Speak the selection, Listen, Settings…: the dialog is the sign it was chosen.
 settings_entry() {
   wait_for 60 open_menu || fail "the tray icon's menu did not open"
-  xdotool key --delay 50 Down Down Down Down Return
+  xdotool key --delay 50 Down Down Down Down Down Return
   wait_for 5 window_id "Quenmor Companion Settings" && return 0
   xdotool key Escape
   return 1

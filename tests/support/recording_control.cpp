@@ -154,6 +154,7 @@ class FakeCharacter : public service::Character {
         Log("ShowPopupMenu", {QString::number(x), QString::number(y)});
         return true;
     }
+    void Listen() override { Log("Listen", {}); }
     bool AutoPopupMenu() const override {
         Log("AutoPopupMenu", {});
         return state_->auto_popup_menu;

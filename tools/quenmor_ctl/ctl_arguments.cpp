@@ -31,6 +31,8 @@ constexpr CommandInfo kCommands[] = {
      "list the character's animations, one a line"},
     {"commands", Step::Kind::Commands, Takes::Nothing, "commands",
      "list these commands, one a line"},
+    {"listen", Step::Kind::Listen, Takes::Nothing, "listen",
+     "with --desktop: the desktop character listens once for its commands"},
 };
 
 const CommandInfo* FindCommand(const QString& word) {
@@ -205,6 +207,9 @@ std::variant<Invocation, UsageError> ParseArguments(const QStringList& arguments
     auto step = MakeStep(*known, words);
     if (auto* error = std::get_if<UsageError>(&step))
         return *error;
+    // Only the program that lent the desktop character may have it listen, for its own commands.
+    if (known->kind == Step::Kind::Listen && invocation.options.use != Use::DesktopCharacter)
+        return UsageError{QStringLiteral("listen goes with --desktop")};
     invocation.mode = Invocation::Mode::OneStep;
     invocation.step = std::get<Step>(step);
     return invocation;

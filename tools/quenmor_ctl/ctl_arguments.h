@@ -14,7 +14,7 @@ namespace quenmor::ctl {
 
 // One thing the character does, or one question put to it.
 struct Step {
-    enum class Kind { Say, Think, Play, Move, Animations, Commands };
+    enum class Kind { Say, Think, Play, Move, Animations, Commands, Listen };
     Kind kind = Kind::Say;
     QString text;   // the words to say or think, or the animation to play
     int16_t x = 0;  // screen pixels, for Move

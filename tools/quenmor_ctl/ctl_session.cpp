@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "bus/client/desktop_character.h"
+#include "ctl_listen.h"
 
 namespace quenmor::ctl {
 namespace {
@@ -104,6 +105,8 @@ Exit Session::Do(const Step& step) {
             case Step::Kind::Commands:
                 Print(stdout, CommandList());
                 return Exit::Done;
+            case Step::Kind::Listen:
+                return ListenOnDesktop();
         }
     } catch (const service::ServiceError& error) {
         return Report(error);

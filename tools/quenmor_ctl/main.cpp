@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ctl_arguments.h"
+#include "ctl_listen.h"
 #include "ctl_session.h"
 
 namespace {
@@ -74,6 +75,9 @@ Exit Run(const QStringList& arguments) {
                 Print(stdout, quenmor::ctl::CommandList());
                 return Exit::Done;
             }
+            // The companion is asked: no character is borrowed or loaded for it.
+            if (invocation.step.kind == quenmor::ctl::Step::Kind::Listen)
+                return quenmor::ctl::ListenOnDesktop();
             break;
         case Invocation::Mode::Run:
             break;

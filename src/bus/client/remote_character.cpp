@@ -159,6 +159,10 @@ bool RemoteCharacter::Visible() const {
     return ReadProperty("Visible").toBool();
 }
 
+void RemoteCharacter::Listen() {
+    Answer(Proxy().Listen());
+}
+
 bool RemoteCharacter::ShowPopupMenu(int16_t x, int16_t y) {
     return Answer(Proxy().ShowPopupMenu(x, y));
 }

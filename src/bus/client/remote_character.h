@@ -62,6 +62,7 @@ class RemoteCharacter final : public service::Character, public service::Command
     bool Visible() const override;
 
     bool ShowPopupMenu(int16_t x, int16_t y) override;
+    void Listen() override;
     bool AutoPopupMenu() const override;
     void SetAutoPopupMenu(bool on) override;
     int32_t LanguageID() const override;

@@ -314,6 +314,13 @@ bool EngineCharacter::Visible() const {
     return stage_->visibility() == Visibility::Shown;
 }
 
+void EngineCharacter::Listen() {
+    CheckLoaded();
+    if (!listening_ || !listening_->has_input())
+        throw ServiceError(QStringLiteral("this service has no speech input to listen with"));
+    listening_->Start();
+}
+
 bool EngineCharacter::ShowPopupMenu(int16_t x, int16_t y) {
     CheckLoaded();
     // A hidden character has no menu to show.

@@ -58,6 +58,7 @@ class EngineCharacter final : public service::Character,
     bool Visible() const override;
 
     bool ShowPopupMenu(int16_t x, int16_t y) override;
+    void Listen() override;
     bool AutoPopupMenu() const override;
     void SetAutoPopupMenu(bool on) override;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A character listening through a fake speech input: which phrases it listens for, the menu's
-// Listen entry, the tip, and a heard phrase raising Command.
+// Listen entry and Listen, the tip, and a heard phrase raising Command.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include "engine/anim/manual_clock.h"
 #include "engine/control/engine_control.h"
 #include "engine/voice/listen/phrase_grammar.h"
+#include "service/service_error.h"
 #include "support/test_character.h"
 
 namespace quenmor::engine {
@@ -192,6 +193,26 @@ TEST_F(ListeningTest, TheMiddleButtonListensWhileHeld) {
     EXPECT_TRUE(input_.finished);
 }
 
+TEST_F(ListeningTest, ListenListensOnceAsTheMenuEntryDoes) {
+    character_->Commands().Add("TimeCommand", "What's &Time?", "What is Time", true, true);
+    character_->Listen();
+    ASSERT_TRUE(input_.listening());
+    EXPECT_EQ(TipText(), QStringLiteral("Listening\u2026"));
+    Hearing hearing;
+    hearing.outcome = Hearing::Outcome::Heard;
+    hearing.name = QStringLiteral("TimeCommand");
+    hearing.phrase = QStringLiteral("What is Time");
+    input_.Hear(hearing);
+    EXPECT_EQ(commands_raised_, std::vector<QString>{"TimeCommand"});
+    EXPECT_FALSE(input_.listening());
+
+    // Where listening cannot be had now, the tip says why and nothing listens.
+    input_.reason = QStringLiteral("No microphone is connected.");
+    character_->Listen();
+    EXPECT_FALSE(input_.listening());
+    EXPECT_EQ(TipText(), input_.reason);
+}
+
 TEST_F(ListeningTest, UnloadingStopsListeningAndALateHearingRaisesNothing) {
     character_->Commands().Add("TimeCommand", "What's &Time?", "What is Time", true, true);
     character_->listening()->Start();
@@ -214,6 +235,7 @@ TEST_F(NoListenerTest, WithoutSpeechInputThereIsNoListenEntry) {
     EXPECT_EQ(ListenEntry(), nullptr);
     EXPECT_FALSE(character_->listening()->UnavailableReason().isEmpty());
     character_->listening()->Start();  // does nothing, safely
+    EXPECT_THROW(character_->Listen(), service::ServiceError);
 }
 
 }  // namespace

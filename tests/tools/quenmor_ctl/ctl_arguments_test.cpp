@@ -84,6 +84,9 @@ TEST(CtlArguments, TheDesktopCharacterAndTheSelectionAreOptions) {
     EXPECT_EQ(voiced.options.voice.rate, 150);
     EXPECT_EQ(voiced.options.voice.pitch, std::nullopt);
     EXPECT_EQ(voiced.options.voice.volume, 40);
+    const Invocation listen = Parsed("--desktop listen");
+    EXPECT_EQ(listen.mode, Invocation::Mode::OneStep);
+    EXPECT_EQ(listen.step.kind, Step::Kind::Listen);
 }
 
 TEST(CtlArguments, LanguagesByTagOrIdentifier) {
@@ -120,6 +123,8 @@ TEST(CtlArguments, WrongUsageIsRefusedWithAMessage) {
         {{"move", "1.5", "2"}, "whole numbers"},
         {{"animations", "extra"}, "animations takes no arguments"},
         {{"commands", "extra"}, "commands takes no arguments"},
+        {{"listen"}, "listen goes with --desktop"},
+        {{"--desktop", "listen", "now"}, "listen takes no arguments"},
         {{"run", "script.txt"}, "run reads its commands from standard input"},
         {{"say", "Hi", "--character"}, "--character needs a value"},
         {{"--character=", "say", "Hi"}, "--character needs a file name"},
@@ -165,9 +170,13 @@ TEST(CtlArguments, ScriptLinesKeepTheirTextAndSkipComments) {
         EXPECT_EQ(step->kind, *c.kind) << c.line;
         EXPECT_EQ(step->text.toStdString(), c.text) << c.line;
     }
-    const auto move = std::get<std::optional<Step>>(ParseScriptLine(QStringLiteral("move -5 7")));
-    EXPECT_EQ(move->x, -5);
-    EXPECT_EQ(move->y, 7);
+    const auto parsed = ParseScriptLine(QStringLiteral("move -5 7"));
+    ASSERT_TRUE(std::holds_alternative<std::optional<Step>>(parsed));
+    const Step move =
+        std::get<std::optional<Step>>(parsed).value_or(Step{Step::Kind::Say, {}, 0, 0});
+    EXPECT_EQ(move.kind, Step::Kind::Move);
+    EXPECT_EQ(move.x, -5);
+    EXPECT_EQ(move.y, 7);
 
     for (const char* wrong : {"say", "run", "sing la", "move 1", "play a b", "--keep say x"}) {
         const auto result = ParseScriptLine(QString::fromUtf8(wrong));
@@ -184,6 +193,8 @@ TEST(CtlArguments, TheCommandListNamesEveryCommandTheParserTakes) {
             arguments << QStringLiteral("x");
         if (line.contains(QStringLiteral("X Y")))
             arguments << QStringLiteral("1") << QStringLiteral("2");
+        if (command == QLatin1String("listen"))  // the desktop character's alone
+            arguments << QStringLiteral("--desktop");
         const auto result = ParseArguments(arguments);
         EXPECT_TRUE(std::holds_alternative<Invocation>(result)) << line.toStdString();
         EXPECT_TRUE(UsageText().contains(command)) << line.toStdString();
