@@ -86,6 +86,7 @@ const std::vector<std::string>& OtherSentences() {
         "what is this",
         "the news is good",
         "turn the page",
+        "start the music",  // against "Stop the music" in the big grammar
         // Sharing none that matter.
         "Good morning everybody",
         "The weather is nice today",

@@ -30,7 +30,7 @@ struct Recording {
 
 const std::vector<std::string>& CommandPhrases();  // the eight that are spoken
 const std::vector<std::string>& ExtraCommands();   // 24 more, never spoken, for the big grammar
-const std::vector<std::string>& OtherSentences();  // 20 out of the grammar
+const std::vector<std::string>& OtherSentences();  // 21 out of the grammar
 
 // Speaks every command and other sentence in every voice and mixes each into every condition.
 // Quiet before the words: kLeadMs, after them: kTailMs.

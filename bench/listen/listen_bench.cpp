@@ -4,7 +4,7 @@
 // result. Each family is reported apart, its tuning voices apart from its held-out ones.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
 // decoder, [--grammars 8,32] [--every N] [--trailing MS] [--loop-weight W] [--margin M]
-// [--word-margin M]
+// [--word-margin M] [--sentence-margin M (0: none)]
 // [--floor RMS]
 // [--no-dither] [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B]
 // [--wbeam B] [--pbeam B]
@@ -84,12 +84,13 @@ std::vector<ListenResult> RunAll(const std::vector<Recording>& corpus,
             std::unique_lock lock(opening);
             const std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::Open(
                 QString::fromLatin1(SphinxDecoder::kModelFolder), &error, settings);
-            lock.unlock();
             if (!decoder) {
                 std::fprintf(stderr, "bench: %s\n", error.toUtf8().constData());
                 return;
             }
+            // Parsing a grammar uses the library's shared state too.
             decoder->SetPhrases(phrases);
+            lock.unlock();
             for (std::size_t i = next++; i < corpus.size(); i = next++)
                 results[i] = ListenTo(*decoder, corpus[i], trailing_ms);
         });
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
             settings.mean_from_ms = std::atoi(value), ++i;
         } else if (option == "--margin") {
             settings.accept_margin = std::atof(value), ++i;
+        } else if (option == "--sentence-margin") {
+            settings.sentence_margin = std::atof(value), ++i;
         } else if (option == "--word-margin") {
             settings.word_margin = std::atof(value), ++i;
         } else if (option == "--floor") {
@@ -255,17 +258,20 @@ int main(int argc, char** argv) {
                     ++never_ended_8;
             }
             if (dump)
-                std::fprintf(
-                    dump,
-                    "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
-                    ".3f\t%s\t%d\n",
-                    size, voice.Label().c_str(), voice.held_out ? 1 : 0,
-                    ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
-                    heard ? heard_name.c_str() : "-", result.hearing.margin, result.finish_cpu_s,
-                    result.scores.best_phrase.toUtf8().constData(), result.scores.phrase_score,
-                    result.scores.loop_score, result.scores.frames, result.scores.speech_frames,
-                    result.scores.sounds.toUtf8().constData(), result.scores.worst_word_margin,
-                    WordList(result.scores).c_str(), result.scores.phones);
+                std::fprintf(dump,
+                             "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
+                             ".3f\t%s\t%d\t%s\t%.0f\t%.0f\t%.0f\t%.3f\n",
+                             size, voice.Label().c_str(), voice.held_out ? 1 : 0,
+                             ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
+                             heard ? heard_name.c_str() : "-", result.hearing.margin,
+                             result.finish_cpu_s, result.scores.best_phrase.toUtf8().constData(),
+                             result.scores.phrase_score, result.scores.loop_score,
+                             result.scores.frames, result.scores.speech_frames,
+                             result.scores.sounds.toUtf8().constData(),
+                             result.scores.worst_word_margin, WordList(result.scores).c_str(),
+                             result.scores.phones, result.scores.sentence.toUtf8().constData(),
+                             result.scores.sentence_score, result.scores.phrase_acoustic,
+                             result.scores.sentence_acoustic, result.scores.above_sentence);
         }
         for (const Condition condition : kConditions) {
             std::printf("%-7d %-22s", size, ConditionName(condition));

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kPhraseSearch = "phrases";
 constexpr const char* kSoundLoopSearch = "sounds";
+constexpr const char* kSentenceSearch = "sentences";
 
 // The model's speech sounds, each a one-sound word of the free loop.
 constexpr const char* kSounds[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
@@ -85,7 +86,8 @@ struct SearchBest {
     double score = 0.0;
     double score_per_frame = 0.0;
     int frames = 0;
-    int word_frames = 0;  // frames of words rather than of quiet or noise
+    int word_frames = 0;    // frames of words rather than of quiet or noise
+    double acoustic = 0.0;  // the path's acoustic score
     bool reached_end = false;
     struct Segment {
         int first = 0;
@@ -114,6 +116,17 @@ std::vector<SphinxDecoder::Scores::Word> WordsAboveLoop(const SearchBest& phrase
         words.push_back({word.last - word.first + 1, word.acoustic - loop_score});
     }
     return words;
+}
+
+// How far the phrase's acoustic score lies above the language model's sentence, per frame of the
+// phrase's words and at most `kQuietCounted` frames of the quiet around them: the listener ends
+// an utterance by itself after a fixed stretch of quiet, but one held open by a button may end much
+// later, and that quiet is no better fit for either. Only the sound is compared: the grammar and
+// the language model each add scores of their own, on scales that have nothing in common.
+double AboveSentence(const SearchBest& phrase, const SearchBest& sentence) {
+    constexpr int kQuietCounted = 60;
+    const int frames = std::min(phrase.frames, phrase.word_frames + kQuietCounted);
+    return (phrase.acoustic - sentence.acoustic) / std::max(1, frames);
 }
 
 // The lowest of the words' margins per speech sound.
@@ -182,6 +195,7 @@ struct SphinxDecoder::Search {
             int32 acoustic = 0, language = 0, back = 0;
             ps_seg_prob(seg, &acoustic, &language, &back);
             segment.acoustic = acoustic;
+            best.acoustic += acoustic;
             segment.word = word && *word != '<' && *word != '[' && qstrcmp(word, "SIL") != 0;
             if (segment.word)
                 best.word_frames += segment.last - segment.first + 1;
@@ -207,7 +221,9 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     const QByteArray word_beam = settings.word_beam.toLatin1();
     const QByteArray phone_beam = settings.phone_beam.toLatin1();
     const std::lock_guard lock(g_opening);
-    const auto make = [&]() -> std::unique_ptr<Search> {
+    // The language model's search gives its first pass's best path, and follows fewer sounds at
+    // once than the library would: more would only delay the answer, and measure no better.
+    const auto make = [&](bool language_model = false) -> std::unique_ptr<Search> {
         // The library logs every utterance to stderr unless told otherwise. A fixed seed makes
         // its dither, when on, the same on every run.
         cmd_ln_t* config = cmd_ln_init(
@@ -215,7 +231,9 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
             dictionary_path.constData(), "-logfn", "/dev/null", "-beam", beam.constData(), "-wbeam",
             word_beam.constData(), "-pbeam", phone_beam.constData(), "-dither",
             settings.dither ? "yes" : "no", "-remove_silence",
-            settings.remove_silence ? "yes" : "no", "-seed", "1", nullptr);
+            settings.remove_silence ? "yes" : "no", "-seed", "1", "-fwdflat",
+            language_model ? "no" : "yes", "-bestpath", language_model ? "no" : "yes", "-maxhmmpf",
+            language_model ? "1500" : "30000", nullptr);
         ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
         if (config)
             cmd_ln_free_r(config);  // the decoder keeps its own reference
@@ -231,7 +249,9 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     };
     std::unique_ptr<Search> phrases = make();
     std::unique_ptr<Search> sounds = phrases ? make() : nullptr;
-    if (!phrases || !sounds) {
+    const bool sentences_wanted = settings.sentence_margin > 0.0;
+    std::unique_ptr<Search> sentences = sounds && sentences_wanted ? make(true) : nullptr;
+    if (!phrases || !sounds || (sentences_wanted && !sentences)) {
         if (error)
             *error = QStringLiteral("the English speech model in %1 could not be loaded")
                          .arg(model_folder);
@@ -247,20 +267,40 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
                          .arg(model_folder);
         return nullptr;
     }
+    if (sentences) {
+        const QByteArray language_model =
+            (model_folder + QStringLiteral("/en-us.lm.bin")).toLocal8Bit();
+        if (ps_set_lm_file(sentences->decoder, kSentenceSearch, language_model.constData()) < 0 ||
+            ps_set_search(sentences->decoder, kSentenceSearch) < 0) {
+            if (error)
+                *error = QStringLiteral("the English language model in %1 could not be loaded")
+                             .arg(model_folder);
+            return nullptr;
+        }
+    }
     auto mean = std::make_unique<CepstralMean>(ps_get_config(phrases->decoder));
-    return std::unique_ptr<SphinxDecoder>(
-        new SphinxDecoder(std::move(phrases), std::move(sounds), settings, std::move(mean)));
+    return std::unique_ptr<SphinxDecoder>(new SphinxDecoder(
+        std::move(phrases), std::move(sounds), std::move(sentences), settings, std::move(mean)));
 }
 
 SphinxDecoder::SphinxDecoder(std::unique_ptr<Search> phrases, std::unique_ptr<Search> sounds,
-                             DecoderSettings settings, std::unique_ptr<CepstralMean> mean)
+                             std::unique_ptr<Search> sentences, DecoderSettings settings,
+                             std::unique_ptr<CepstralMean> mean)
     : phrases_search_(std::move(phrases)),
       sounds_search_(std::move(sounds)),
+      sentences_search_(std::move(sentences)),
       settings_(settings),
       floor_(settings.floor_rms),
       mean_(std::move(mean)) {}
 
 SphinxDecoder::~SphinxDecoder() = default;
+
+std::vector<SphinxDecoder::Search*> SphinxDecoder::Searches() const {
+    std::vector<Search*> searches = {phrases_search_.get(), sounds_search_.get()};
+    if (sentences_search_)
+        searches.push_back(sentences_search_.get());
+    return searches;
+}
 
 bool SphinxDecoder::KnowsWord(const QString& word) const {
     char* pronunciation = ps_lookup_word(phrases_search_->decoder, word.toUtf8().constData());
@@ -298,10 +338,9 @@ void SphinxDecoder::Begin() {
     floor_.Restart();
     kept_.clear();
     decoding_ = settings_.mean_from_ms <= 0;
-    if (has_grammar_) {
-        phrases_search_->Start(settings_.carry_mean);
-        sounds_search_->Start(settings_.carry_mean);
-    }
+    if (has_grammar_)
+        for (Search* search : Searches())
+            search->Start(settings_.carry_mean);
 }
 
 void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
@@ -313,8 +352,8 @@ void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
     std::vector<int16_t> floored;
     floor_.Lay(samples, count, floored);
     if (decoding_) {
-        phrases_search_->Hear(floored);
-        sounds_search_->Hear(floored);
+        for (Search* search : Searches())
+            search->Hear(floored);
         return;
     }
     kept_.insert(kept_.end(), floored.begin(), floored.end());
@@ -325,12 +364,11 @@ void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
 void SphinxDecoder::StartDecoding() {
     decoding_ = true;
     const std::vector<float> mean = mean_->Of(kept_);
-    if (!mean.empty()) {
-        phrases_search_->SetMean(mean);
-        sounds_search_->SetMean(mean);
+    for (Search* search : Searches()) {
+        if (!mean.empty())
+            search->SetMean(mean);
+        search->Hear(kept_);
     }
-    phrases_search_->Hear(kept_);
-    sounds_search_->Hear(kept_);
     kept_.clear();
     kept_.shrink_to_fit();
 }
@@ -343,9 +381,15 @@ Hearing SphinxDecoder::End() {
     in_utterance_ = false;
     const Search::Best phrase = phrases_search_->Finish();
     const Search::Best loop = sounds_search_->Finish();
-    scores_ =
-        Scores{phrase.hypothesis, loop.hypothesis,    phrase.score, loop.score,
-               phrase.frames,     phrase.word_frames, 0.0,          WordsAboveLoop(phrase, loop)};
+    const Search::Best sentence = sentences_search_ ? sentences_search_->Finish() : Search::Best{};
+    scores_ = Scores{};
+    scores_.best_phrase = phrase.hypothesis;
+    scores_.sounds = loop.hypothesis;
+    scores_.phrase_score = phrase.score;
+    scores_.loop_score = loop.score;
+    scores_.frames = phrase.frames;
+    scores_.speech_frames = phrase.word_frames;
+    scores_.words = WordsAboveLoop(phrase, loop);
     const QStringList words = phrase.hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (std::size_t i = 0; i < scores_.words.size() && i < static_cast<std::size_t>(words.size());
          ++i) {
@@ -353,6 +397,11 @@ Hearing SphinxDecoder::End() {
         scores_.phones += scores_.words[i].phones;
     }
     scores_.worst_word_margin = WorstWordMargin(scores_.words);
+    scores_.sentence = sentence.hypothesis;
+    scores_.sentence_score = sentence.score;
+    scores_.phrase_acoustic = phrase.acoustic;
+    scores_.sentence_acoustic = sentence.acoustic;
+    scores_.above_sentence = sentence.reached_end ? AboveSentence(phrase, sentence) : 0.0;
     if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;
@@ -364,7 +413,8 @@ Hearing SphinxDecoder::End() {
         static_cast<double>(scores_.speech_frames) / std::max(1, scores_.phones);
     if (found && loop.reached_end && hearing.margin >= settings_.accept_margin &&
         scores_.worst_word_margin >= settings_.word_margin &&
-        frames_per_phone <= settings_.longest_frames_per_phone) {
+        frames_per_phone <= settings_.longest_frames_per_phone &&
+        (!sentence.reached_end || scores_.above_sentence >= settings_.sentence_margin)) {
         hearing.outcome = Hearing::Outcome::Heard;
         hearing.name = found->name;
         hearing.phrase = found->voice;
@@ -375,8 +425,8 @@ Hearing SphinxDecoder::End() {
 void SphinxDecoder::Abandon() {
     in_utterance_ = false;
     kept_.clear();
-    phrases_search_->Stop();
-    sounds_search_->Stop();
+    for (Search* search : Searches())
+        search->Stop();
 }
 
 Hearing SphinxDecoder::Decode(const std::vector<int16_t>& samples_16k) {

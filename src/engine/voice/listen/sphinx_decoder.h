@@ -26,6 +26,11 @@ struct DecoderSettings {
     // ... and its words last no longer than this many frames per speech sound: a sentence forced
     // onto a shorter phrase stretches its sounds.
     double longest_frames_per_phone = 15.0;
+    // ... and its acoustic score per frame (of its words and the quiet just around them) lies at
+    // least this far above that of the best English sentence the model's language model hears in
+    // the sound: a sentence that shares words with a phrase fits the phrase less well than it fits
+    // its own words. 0 or less: no sentence is looked for.
+    double sentence_margin = 7.0;
     // Beams of the search (pocketsphinx's -beam, -wbeam, -pbeam), as the library takes them.
     QString beam = QStringLiteral("1e-48");
     QString word_beam = QStringLiteral("7e-29");
@@ -50,14 +55,16 @@ struct DecoderSettings {
 
 // Decodes utterances of 16 kHz mono speech as they arrive. Not thread-safe: one thread owns it.
 //
-// A grammar forces any speech onto one of its phrases, so each utterance is decoded twice at once:
-// by the phrase grammar and by a free loop of the model's speech sounds. Real speech of a phrase
-// scores nearly as well as the free loop (often better, since the loop pays for every sound it
-// adds); other speech forced onto a phrase scores far worse. The phrase is taken when its score
-// per frame lies at least `accept_margin` above the loop's, none of its words at all far below
-// it, and its sounds not drawn out: a sentence that shares most words with a phrase ("what time is
-// it" against "what is time") fits the phrase well on average, but badly where the words it lacks
-// were forced in.
+// A grammar forces any speech onto one of its phrases, so each utterance is decoded three times at
+// once: by the phrase grammar, by a free loop of the model's speech sounds, and by the model's
+// English language model. Real speech of a phrase scores nearly as well as the free loop (often
+// better, since the loop pays for every sound it adds); other speech forced onto a phrase scores
+// far worse. The phrase is taken when its score per frame lies at least `accept_margin` above the
+// loop's, none of its words at all far below it, and its sounds not drawn out: a sentence that
+// shares most words with a phrase ("what time is it" against "what is time") fits the phrase well
+// on average, but badly where the words it lacks were forced in. The loop fits any speech, but
+// loosely; the sentence the language model hears fits English closely, so the phrase must also
+// fit the sound clearly better than that sentence does.
 class SphinxDecoder {
   public:
     // The model Debian's pocketsphinx-en-us installs.
@@ -104,7 +111,13 @@ class SphinxDecoder {
             int phones = 0;
         };
         std::vector<Word> words;
-        int phones = 0;  // speech sounds in the phrase's pronunciation
+        int phones = 0;    // speech sounds in the phrase's pronunciation
+        QString sentence;  // the language model's best sentence
+        double sentence_score = 0.0;
+        // The acoustic part of each path's score, without what its grammar or language model adds.
+        double phrase_acoustic = 0.0;
+        double sentence_acoustic = 0.0;
+        double above_sentence = 0.0;  // the phrase's acoustic margin over the sentence, per frame
     };
     const Scores& last_scores() const { return scores_; }
 
@@ -114,10 +127,14 @@ class SphinxDecoder {
     void StartDecoding();
 
     SphinxDecoder(std::unique_ptr<Search> phrases, std::unique_ptr<Search> sounds,
-                  DecoderSettings settings, std::unique_ptr<CepstralMean> mean);
+                  std::unique_ptr<Search> sentences, DecoderSettings settings,
+                  std::unique_ptr<CepstralMean> mean);
+    // The searches that follow the sound.
+    std::vector<Search*> Searches() const;
 
     std::unique_ptr<Search> phrases_search_;
     std::unique_ptr<Search> sounds_search_;
+    std::unique_ptr<Search> sentences_search_;  // null without `sentence_margin`
     DecoderSettings settings_;
     SoundFloor floor_;
     std::vector<VoicePhrase> phrases_;

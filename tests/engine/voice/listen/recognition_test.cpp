@@ -96,13 +96,16 @@ INSTANTIATE_TEST_SUITE_P(EnglishVoices, RecognitionTest, ::testing::ValuesIn(Cas
 
 // Exact zeros around the words, as virtual microphones and noise gates give, are quiet like any
 // other; the sound may arrive in pieces of any size. (Scores differ a little from one utterance to
-// the next, since the decoder follows the room's noise across utterances.)
+// the next, since the decoder follows the room's noise across utterances.) The listener hands the
+// decoder its utterances with at most about half a second of quiet on either side, since it
+// keeps 0.2 s before the words and ends after 0.2 s of quiet; the margins count per frame, so
+// that is the quiet given here too.
 TEST_F(RecognitionTest, APhraseBetweenExactZerosIsHeardWholeOrInPieces) {
     for (const int32_t language : {1033, 2057}) {
         const std::vector<int16_t> speech = Record(QStringLiteral("Tell me a joke"), language);
-        std::vector<int16_t> samples(kListenRateHz, 0);
+        std::vector<int16_t> samples(kListenRateHz / 5, 0);
         samples.insert(samples.end(), speech.begin(), speech.end());
-        samples.resize(samples.size() + kListenRateHz, 0);
+        samples.resize(samples.size() + kListenRateHz / 5, 0);
         const Hearing whole = decoder_->Decode(samples);
         EXPECT_EQ(whole.outcome, Outcome::Heard) << language << ": margin " << whole.margin;
         EXPECT_EQ(whole.name, QStringLiteral("Joke")) << language;
