@@ -75,6 +75,17 @@ class Character {
     virtual QString TTSModeID() const = 0;
     virtual void SetTTSModeID(const QString& mode) = 0;
 
+    // How the character's requests are shown; each put takes effect at once, on what is under way
+    // too. Reduced motion: no idle animations, and moves jump instead of gliding. Quiet: speech
+    // shows in its balloon with no sound heard. Balloons: whether speech and thoughts show in
+    // balloons at all; without, speech is only heard.
+    virtual bool ReducedMotion() const = 0;
+    virtual void SetReducedMotion(bool on) = 0;
+    virtual bool Quiet() const = 0;
+    virtual void SetQuiet(bool on) = 0;
+    virtual bool Balloons() const = 0;
+    virtual void SetBalloons(bool on) = 0;
+
     // The names of the character's animations, in the order of its file.
     virtual QStringList AnimationNames() const = 0;
     virtual service::Commands& Commands() = 0;

@@ -88,6 +88,9 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     character->SetTop(45);
     character->SetLanguageID(2057);
     character->SetAutoPopupMenu(false);
+    character->SetReducedMotion(true);
+    character->SetQuiet(true);
+    character->SetBalloons(false);
     character->Commands().Add(QStringLiteral("One"), QStringLiteral("&One"), QStringLiteral("one"),
                               true, true);
     character->Commands().Add(QStringLiteral("Two"), QStringLiteral("&Two"), {}, true, true);
@@ -114,6 +117,9 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     EXPECT_EQ(character->Top(), 45);
     EXPECT_EQ(character->LanguageID(), 2057);
     EXPECT_FALSE(character->AutoPopupMenu());
+    EXPECT_TRUE(character->ReducedMotion());
+    EXPECT_TRUE(character->Quiet());
+    EXPECT_FALSE(character->Balloons());
     EXPECT_TRUE(WaitUntil([&] { return character->Visible(); }));
     EXPECT_EQ(MessageOf([&] { character->Commands().Remove(QStringLiteral("One")); }), QString());
     EXPECT_FALSE(MessageOf([&] { character->Commands().Remove(QStringLiteral("Two")); }).isEmpty());
