@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "companion/character_manner.h"
+
 namespace quenmor::companion {
 
 struct CompanionSettings {
@@ -18,6 +20,8 @@ struct CompanionSettings {
     int16_t height = 0;
     // The speech language (a row of service/languages.h); 0 keeps the character's own.
     int32_t language = 0;
+    // How the character is shown and heard.
+    CharacterManner manner;
     // The top-left corner of the character for each screen layout (ScreenLayoutKey).
     QMap<QString, QPoint> places;
 

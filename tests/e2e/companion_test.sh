@@ -87,9 +87,13 @@ menu_entry() {
 }
 choose_start_at_login() {
   shot=${1:-}
-  # Character, Hide, Speak the selection, Settings…, Start at log-in
-  wait_for 60 menu_entry 4 || fail "Start at log-in could not be chosen from the tray icon's menu"
+  # Character, Hide, Speak the selection, Quiet, Settings…, Start at log-in
+  wait_for 60 menu_entry 5 || fail "Start at log-in could not be chosen from the tray icon's menu"
 }
+# Quiet, a check in the tray's menu: remembered at once (and given to the character).
+shot=""
+wait_for 60 menu_entry 3 || fail "Quiet could not be chosen from the tray icon's menu"
+wait_for 60 grep -q "^quiet=true" "$settings" || fail "Quiet was not remembered: $(cat "$settings" 2>&1)"
 choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
 wait_for 60 test -f "$autostart" || fail "Start at log-in wrote no $autostart"
 desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a valid desktop entry"
@@ -162,10 +166,10 @@ grep -q "only the program that lent" "$E2E_WORK/move-again.log" ||
 # The new companion's icon.
 wait_for 60 tray_icon || fail "the tray shows no icon of the restarted companion"
 icon=$(tray_icon)
-# Character, Hide, Speak the selection, Settings…: the dialog is the sign it was chosen.
+# Character, Hide, Speak the selection, Quiet, Settings…: the dialog is the sign it was chosen.
 settings_entry() {
   wait_for 60 open_menu || fail "the tray icon's menu did not open"
-  xdotool key --delay 50 Down Down Down Down Return
+  xdotool key --delay 50 Down Down Down Down Down Return
   wait_for 5 window_id "Quenmor Companion Settings" && return 0
   xdotool key Escape
   return 1
@@ -181,6 +185,9 @@ tall() { [ "$(window_geometry "$merlin" | cut -d' ' -f4)" = 192 ]; }
 wait_for 60 tall || fail "the new height did not apply: $(window_geometry "$merlin")"
 screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
 wait_for 60 grep -q "^height=192" "$settings" || fail "the new height was not remembered"
+# The dialog shows the tray's Quiet checked; past Reduced motion, unchecked there at once.
+xdotool key --window "$dialog" Tab space
+wait_for 60 grep -q "^quiet=false" "$settings" || fail "Quiet unchecked in the dialog was not remembered"
 xdotool key --window "$dialog" Escape
 stop_companion
 
