@@ -27,7 +27,7 @@ class Character {
     virtual QString Name() const = 0;
 
     // Shows the character. A non-zero `fast` appears at once; zero or omitted plays its showing
-    // animation.
+    // animation. A character already shown comes to the front.
     virtual RequestHandle Show(std::optional<double> fast) = 0;
     // Hides the character; `fast` as for Show, with the hiding animation.
     virtual RequestHandle Hide(std::optional<double> fast) = 0;

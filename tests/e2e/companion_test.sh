@@ -100,9 +100,29 @@ desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a v
 choose_start_at_login
 wait_for 60 test ! -e "$autostart" || fail "Start at log-in chosen again left $autostart"
 
-# A second start brings the first's character to the front and makes none of its own.
+# A second start brings the first's character to the front and makes none of its own: here
+# from behind another program's character that came later on the same place.
+"$QUENMOR_CTL" --keep --character Bramble.acs move "$default_x" "$default_y" >"$E2E_WORK/over.log" 2>&1 &
+over=$!
+# Whether window $1 stands above window $2 among the window manager's windows.
+above() {
+  local id n=0 ia=0 ib=0
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | awk -F'# ' '{print $2}' | tr ',' ' '); do
+    n=$((n + 1))
+    [ $((id)) -eq "$1" ] && ia=$n
+    [ $((id)) -eq "$2" ] && ib=$n
+  done
+  [ "$ib" -gt 0 ] && [ "$ia" -gt "$ib" ]
+}
+wait_for 60 window_id Bramble || fail "the other character never appeared: $(cat "$E2E_WORK/over.log")"
+bramble=$(window_id Bramble)
+wait_for 60 above "$bramble" "$merlin" || fail "the other character did not come over the companion's"
 "$QUENMOR_COMPANION" >"$E2E_WORK/second.log" 2>&1 || fail "the second start failed: $(cat "$E2E_WORK/second.log")"
 [ "$(merlin_windows)" = 1 ] || fail "a second companion made a second character"
+wait_for 60 above "$merlin" "$bramble" ||
+  fail "a second start left the companion's character behind: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+kill -INT "$over"
+wait "$over" 2>/dev/null
 
 # quenmor-ctl --desktop speaks through the companion's character: no window of its own appears
 # while it speaks, and the companion's window is still there, shown, afterwards.

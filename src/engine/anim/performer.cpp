@@ -178,6 +178,7 @@ void Performer::PlayThenFinish(std::optional<int> animation) {
 
 void Performer::RunShow(const ShowJob& job) {
     if (view_.visibility() == Visibility::Shown) {
+        view_.SetVisibility(Visibility::Shown);  // brings it to the front
         Finish(Status::Done);
         return;
     }
