@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # quenmor-companion through a change of screen layout: the screen split into two monitors gives
 # the character its own place for that layout (the default one first, then where it was dragged),
-# and the whole screen back gives back the place it had there.
+# and the whole screen back gives back the place it had there. The drag, however quick, is told to
+# the character's owner as DragFinished.
 source "$(dirname "$0")/../support/e2e_lib.sh"
 : "${QUENMOR_COMPANION:?path of build/quenmor-companion}"
 
 export XDG_CONFIG_HOME="$E2E_WORK/config"
 settings="$XDG_CONFIG_HOME/quenmor/companion.conf"
 COMPANION_PID=""
+MONITOR_PID=""
 unsplit() { xrandr --delmonitor HALF1 >/dev/null 2>&1; xrandr --delmonitor HALF2 >/dev/null 2>&1; }
-trap 'unsplit; [ -n "$COMPANION_PID" ] && kill "$COMPANION_PID"; e2e_cleanup' EXIT
+trap 'unsplit; [ -n "$COMPANION_PID" ] && kill "$COMPANION_PID"; [ -n "$MONITOR_PID" ] && kill "$MONITOR_PID"; e2e_cleanup' EXIT
 
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 half=$((sw / 2))
@@ -62,6 +64,9 @@ drag() {
   xdotool mouseup 1
   ! at "$x" "$y"
 }
+dbus-monitor --session "type='signal',member='DragFinished'" >"$E2E_WORK/signals.log" 2>&1 &
+MONITOR_PID=$!
+wait_for 60 grep -q "NameAcquired" "$E2E_WORK/signals.log"
 wait_for 60 drag || fail "the drag did not move the character"
 # Still, a moment, so the place read is where it stays.
 wait_for 60 grep -qF "$split_key=" "$settings"
@@ -69,6 +74,11 @@ read -r split_x split_y _ < <(window_geometry "$merlin")
 wait_for 60 grep -qF "$split_key=\"$split_x,$split_y\"" "$settings" ||
   fail "the split layout's place $split_x,$split_y was not remembered: $(cat "$settings")"
 grep -qF "=\"$whole_x,$whole_y\"" "$settings" || fail "the whole screen's place was lost: $(cat "$settings")"
+told_place() {
+  [ "$(grep -A2 'member=DragFinished' "$E2E_WORK/signals.log" | awk '/int16/ { print $2 }' | tail -n2 | xargs)" = \
+    "$split_x $split_y" ]
+}
+wait_for 60 told_place || fail "the drag was not told as DragFinished at $split_x,$split_y: $(cat "$E2E_WORK/signals.log")"
 
 # The whole screen back: its own place back; split again: the dragged place.
 unsplit
