@@ -54,6 +54,7 @@ struct FakeCharacterState {
     bool quiet = false;
     bool balloons = true;
     int32_t language = 1033;
+    service::VoiceSettings voice;
     QString tts_mode;
     std::vector<FakeCommand> commands;
 };

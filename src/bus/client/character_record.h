@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "service/voice_settings.h"
+
 namespace quenmor::bus::client {
 
 // Only what the client set or was told: a property it never touched is left as a new load has it.
@@ -30,6 +32,7 @@ struct CharacterRecord {
     std::optional<bool> reduced_motion;
     std::optional<bool> quiet;
     std::optional<bool> balloons;
+    std::optional<service::VoiceSettings> voice;
     bool visible = false;
     std::vector<Command> commands;  // in the order added
 };

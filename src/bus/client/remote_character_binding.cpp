@@ -90,6 +90,8 @@ QStringList RemoteCharacter::Restore() {
         step([&] { SetQuiet(*wanted.quiet); });
     if (wanted.balloons)
         step([&] { SetBalloons(*wanted.balloons); });
+    if (wanted.voice)
+        step([&] { SetVoice(*wanted.voice); });
     record_.commands.clear();
     for (const CharacterRecord::Command& command : wanted.commands)
         step([&] {

@@ -59,8 +59,8 @@ class PerformerTest : public ::testing::Test {
 class FakeSynthesizer final : public Synthesizer {
   public:
     bool HasLanguage(int32_t language) const override { return language == 1033; }
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override {
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings&,
+                    QObject* context, std::function<void(Utterance)> done) override {
         asked_text = text;
         asked_language = language;
         Utterance utterance;

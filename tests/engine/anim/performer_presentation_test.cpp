@@ -46,14 +46,15 @@ TEST_F(PerformerTest, ReducedMotionLandsAGlideAtItsGoalAndEndsAnIdle) {
 TEST_F(PerformerTest, NoBalloonsShowNothingAndTakeAShownOneAway) {
     ShowNow();
     performer_.SetPresentation(Presentation{.balloons = false});
-    const auto think = performer_.Enqueue(SpeakJob{BalloonKind::Thought, "hmm", {}, 1033});
+    const auto think = performer_.Enqueue(SpeakJob{BalloonKind::Thought, "hmm", {}, 1033, {}});
     EXPECT_FALSE(view_.balloon);
     clock_.Advance(60000);
     EXPECT_EQ(think->status(), Status::Done);
     EXPECT_FALSE(view_.balloon);
 
     performer_.SetPresentation(Presentation{});
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "one two three", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "one two three", {}, 1033, {}});
     ASSERT_EQ(view_.balloon.value_or(""), "one");
     performer_.SetPresentation(Presentation{.balloons = false});
     EXPECT_FALSE(view_.balloon);
@@ -70,7 +71,8 @@ TEST_F(VoicedPerformerTest, QuietSpeechShowsTheVoicesWordsWithoutSound) {
     player_ = FakePlayer{};
     performer_.SetPresentation(Presentation{.quiet = true});
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     QCoreApplication::processEvents();
     EXPECT_FALSE(player_.started);
     EXPECT_EQ(view_.balloon.value_or(""), "hello");
@@ -86,7 +88,8 @@ TEST_F(VoicedPerformerTest, QuietSilencesTheSpeechBeingHeard) {
     Application();
     player_ = FakePlayer{};
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     QCoreApplication::processEvents();
     ASSERT_TRUE(player_.started);
     performer_.SetPresentation(Presentation{.quiet = true});
@@ -101,7 +104,8 @@ TEST_F(VoicedPerformerTest, WithoutBalloonsSpeechIsStillHeard) {
     player_ = FakePlayer{};
     performer_.SetPresentation(Presentation{.balloons = false});
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     QCoreApplication::processEvents();
     EXPECT_TRUE(player_.started);
     EXPECT_FALSE(view_.balloon);
