@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Settings dialog's part for how the character is shown and heard, each change told at once.
+// The Settings dialog's part for how the character speaks, moves and shows its balloons, each
+// change told at once.
 #pragma once
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QSpinBox>
 #include <functional>
 
 #include "companion/character_manner.h"
@@ -23,6 +25,8 @@ class MannerBox : public QGroupBox {
     CharacterManner Shown() const;
 
     std::function<void(const CharacterManner&)> changed_;
+    QSpinBox rate_;
+    QSpinBox volume_;
     QCheckBox reduced_motion_;
     QCheckBox quiet_;
     QCheckBox balloons_;

@@ -203,10 +203,14 @@ xdotool type --window "$dialog" 192
 xdotool key --window "$dialog" Tab
 tall() { [ "$(window_geometry "$merlin" | cut -d' ' -f4)" = 192 ]; }
 wait_for 60 tall || fail "the new height did not apply: $(window_geometry "$merlin")"
-screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
 wait_for 60 grep -q "^height=192" "$settings" || fail "the new height was not remembered"
-# The dialog shows the tray's Quiet checked; past Reduced motion, unchecked there at once.
-xdotool key --window "$dialog" Tab space
+# Then the speaking rate, remembered as it is typed; past the volume and Reduced motion, the
+# tray's Quiet shows checked and is unchecked there at once.
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" 150
+wait_for 60 grep -q "^speaking-rate=150" "$settings" || fail "the speaking rate was not remembered"
+screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
+xdotool key --window "$dialog" Tab Tab Tab space
 wait_for 60 grep -q "^quiet=false" "$settings" || fail "Quiet unchecked in the dialog was not remembered"
 xdotool key --window "$dialog" Escape
 stop_companion
