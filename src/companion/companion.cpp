@@ -112,6 +112,11 @@ void Companion::LoadCharacter(const QString& file) {
             Complain(error.message());
         }
     }
+    try {
+        ApplyManner(*character_, settings_.manner);
+    } catch (const service::ServiceError& error) {
+        Complain(error.message());
+    }
     // A place the companion did not choose is the user's (a drag, the window manager's move):
     // it is remembered for this layout once the character has stood still there a moment.
     const std::weak_ptr<service::Character> weak = character_;
@@ -152,10 +157,12 @@ void Companion::ShowSettings() {
         };
         changes.language = [this](int32_t language) { SetLanguage(language); };
         changes.height = [this](int16_t height) { SetHeight(height); };
+        changes.manner = [this](const CharacterManner& manner) { SetManner(manner); };
         settings_dialog_ = std::make_unique<SettingsDialog>(menu_->characters(), changes);
         settings_dialog_->AddSection(MakeHandsFreeSection());
     }
     ShowHandsFree();
+    settings_dialog_->manner().Fill(settings_.manner);
     settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
                            character_->OriginalHeight());
 }
@@ -179,6 +186,19 @@ void Companion::SetHeight(int16_t height) {
     } catch (const service::ServiceError& error) {
         Complain(error.message());
     }
+}
+
+void Companion::SetManner(const CharacterManner& manner) {
+    try {
+        ApplyManner(*character_, manner);
+    } catch (const service::ServiceError& error) {
+        Complain(error.message());
+    }
+    settings_.manner = manner;
+    Remember();
+    if (settings_dialog_)
+        settings_dialog_->manner().Fill(manner);
+    UpdateMenus();
 }
 
 QSize Companion::CharacterSize() const {
@@ -244,6 +264,12 @@ void Companion::Chosen(MenuAction action, const QString& file) {
             case MenuAction::Listen:
                 ListenOnce();
                 break;
+            case MenuAction::Quiet: {
+                CharacterManner manner = settings_.manner;
+                manner.quiet = !manner.quiet;
+                SetManner(manner);
+                break;
+            }
             case MenuAction::Settings:
                 ShowSettings();
                 break;
@@ -292,6 +318,7 @@ void Companion::UpdateMenus() {
     if (!menu_)
         return;
     menu_->Update(settings_.character, shown_, AutostartOn());
+    menu_->UpdateQuiet(settings_.manner.quiet);
     if (tray_ || !character_)
         return;
     // No tray: the entries are the character's own commands, rebuilt as their captions change.

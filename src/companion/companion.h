@@ -55,6 +55,8 @@ class Companion : public QObject, protected QDBusContext {
     void ShowSettings();
     void SetLanguage(int32_t language);
     void SetHeight(int16_t height);
+    // Gives the character `manner`, remembers it and shows it in the menu and the dialog.
+    void SetManner(const CharacterManner& manner);
     // Sizes the character by settings_.height, its width following its file's proportions.
     void ApplySize();
     void UpdateMenus();

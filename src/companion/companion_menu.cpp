@@ -21,6 +21,7 @@ namespace {
 // The commands on the character's pop-up menu are named after their entries.
 const QString kCharacterCommand = QStringLiteral("companion.character:");
 const QString kSpeakCommand = QStringLiteral("companion.speak-selection");
+const QString kQuietCommand = QStringLiteral("companion.quiet");
 const QString kSettingsCommand = QStringLiteral("companion.settings");
 const QString kAutostartCommand = QStringLiteral("companion.autostart");
 const QString kQuitCommand = QStringLiteral("companion.quit");
@@ -88,6 +89,9 @@ void CompanionMenu::Build() {
     // Without a tray the character's own pop-up menu has its Listen entry already.
     connect(menu_.addAction(QStringLiteral("Listen")), &QAction::triggered, this,
             [this] { chosen_(MenuAction::Listen, {}); });
+    quiet_ = menu_.addAction(QStringLiteral("Quiet"));
+    quiet_->setCheckable(true);
+    connect(quiet_, &QAction::triggered, this, [this] { chosen_(MenuAction::Quiet, {}); });
     menu_.addSeparator();
     connect(menu_.addAction(QStringLiteral("Settings…")), &QAction::triggered, this,
             [this] { chosen_(MenuAction::Settings, {}); });
@@ -127,6 +131,11 @@ void CompanionMenu::Update(const QString& current_file, bool shown, bool autosta
     autostart_->setChecked(autostart);
 }
 
+void CompanionMenu::UpdateQuiet(bool quiet) {
+    quiet_on_ = quiet;
+    quiet_->setChecked(quiet);
+}
+
 QStringList CompanionMenu::AddCommands(service::Commands& commands) const {
     QStringList names;
     const auto add = [&](const QString& name, const QString& caption) {
@@ -140,6 +149,7 @@ QStringList CompanionMenu::AddCommands(service::Commands& commands) const {
         add(kCharacterCommand + choice.file, QStringLiteral("Be %1").arg(choice.name));
     }
     add(kSpeakCommand, QStringLiteral("&Speak the selection"));
+    add(kQuietCommand, quiet_on_ ? QStringLiteral("Speak &aloud") : QStringLiteral("&Quiet"));
     add(kSettingsCommand, QStringLiteral("S&ettings…"));
     add(kAutostartCommand, autostart_on_ ? QStringLiteral("Do not start at &log-in")
                                          : QStringLiteral("Start at &log-in"));
@@ -152,6 +162,8 @@ bool CompanionMenu::Choose(const QString& name) {
         chosen_(MenuAction::ChooseCharacter, name.mid(kCharacterCommand.size()));
     else if (name == kSpeakCommand)
         chosen_(MenuAction::SpeakSelection, {});
+    else if (name == kQuietCommand)
+        chosen_(MenuAction::Quiet, {});
     else if (name == kSettingsCommand)
         chosen_(MenuAction::Settings, {});
     else if (name == kAutostartCommand)

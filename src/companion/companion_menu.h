@@ -22,6 +22,7 @@ enum class MenuAction {
     ShowHide,
     SpeakSelection,
     Listen,
+    Quiet,
     Settings,
     Autostart,
     Quit
@@ -50,6 +51,8 @@ class CompanionMenu : public QObject {
     // Sets the entries' states: which character is the current one, whether it is shown, whether
     // it starts at log-in.
     void Update(const QString& current_file, bool shown, bool autostart);
+    // Checks Quiet, or names its command for the other way round.
+    void UpdateQuiet(bool quiet);
 
     // The same entries as commands of the character's pop-up menu; a Command raised with one of
     // their names is handed to Choose. Returns the names added.
@@ -69,10 +72,12 @@ class CompanionMenu : public QObject {
     QMenu* characters_menu_ = nullptr;
     QAction* show_hide_ = nullptr;
     QAction* autostart_ = nullptr;
+    QAction* quiet_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;
     QString current_file_;
     bool shown_ = true;
     bool autostart_on_ = false;
+    bool quiet_on_ = false;
 };
 
 // The program's icon: the theme's, else the one beside the program or in the build tree.

@@ -74,6 +74,11 @@ ReadSettings ReadSettingsFile(const QString& path) {
         return Damaged(path, QStringLiteral("holds a size or language out of range"));
     settings.height = static_cast<int16_t>(*height);
     settings.language = *language;
+    QString why;
+    const auto manner = ReadManner(file, &why);
+    if (!manner)
+        return Damaged(path, why);
+    settings.manner = *manner;
 
     file.beginGroup(QLatin1String(kPlacesGroup));
     for (const QString& layout : file.childKeys()) {
@@ -97,6 +102,7 @@ bool WriteSettingsFile(const QString& path, const CompanionSettings& settings, Q
     file.setValue(QStringLiteral("character"), settings.character);
     file.setValue(QStringLiteral("height"), settings.height);
     file.setValue(QStringLiteral("language"), settings.language);
+    WriteManner(file, settings.manner);
     file.beginGroup(QLatin1String(kPlacesGroup));
     for (auto it = settings.places.begin(); it != settings.places.end(); ++it)
         file.setValue(it.key(), QStringLiteral("%1,%2").arg(it.value().x()).arg(it.value().y()));

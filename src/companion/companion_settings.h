@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "companion/hands_free_settings.h"
+#include "companion/character_manner.h"
 
 namespace quenmor::companion {
 
@@ -20,6 +21,8 @@ struct CompanionSettings {
     int16_t height = 0;
     // The speech language (a row of service/languages.h); 0 keeps the character's own.
     int32_t language = 0;
+    // How the character is shown and heard.
+    CharacterManner manner;
     // The top-left corner of the character for each screen layout (ScreenLayoutKey).
     QMap<QString, QPoint> places;
     // Notifications read aloud.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The companion's Settings dialog: the character, its speech language and its size, each change
-// applied at once.
+// The companion's Settings dialog: the character, its speech language, its size, and how it is
+// shown and heard, each change applied at once.
 #include "companion/settings_dialog.h"
 
 #include <QDialogButtonBox>
@@ -19,6 +19,7 @@ SettingsDialog::SettingsDialog(std::vector<CharacterChoice> characters, Changes 
       character_(this),
       language_(this),
       height_(this),
+      manner_(this, changes_.manner),
       note_(this) {
     setWindowTitle(QStringLiteral("Quenmor Companion Settings"));
     // Wide enough for its title in a window manager's title bar.
@@ -45,6 +46,7 @@ SettingsDialog::SettingsDialog(std::vector<CharacterChoice> characters, Changes 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout_ = new QVBoxLayout(this);
     layout_->addLayout(form);
+    layout_->addWidget(&manner_);
     layout_->addWidget(&note_);
     layout_->addWidget(buttons);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The companion's Settings dialog: the character, its speech language and its size, each change
-// applied at once.
+// The companion's Settings dialog: the character, its speech language, its size, and how it is
+// shown and heard, each change applied at once.
 #pragma once
 
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "companion/companion_menu.h"
+#include "companion/manner_box.h"
 
 namespace quenmor::companion {
 
@@ -24,6 +25,7 @@ class SettingsDialog : public QDialog {
         std::function<void(const QString& file)> character;
         std::function<void(int32_t language)> language;  // 0: the character's own
         std::function<void(int16_t height)> height;      // 0: the size of its file
+        std::function<void(const CharacterManner& manner)> manner;
     };
 
     SettingsDialog(std::vector<CharacterChoice> characters, Changes changes);
@@ -33,12 +35,17 @@ class SettingsDialog : public QDialog {
     // A part of the dialog of its own, below the others; the dialog owns it from now on.
     void AddSection(QWidget* section);
 
+    // How the character is shown and heard; filled before Show, and again when the tray's Quiet
+    // changes it.
+    MannerBox& manner() { return manner_; }
+
   private:
     std::vector<CharacterChoice> characters_;
     Changes changes_;
     QComboBox character_;
     QComboBox language_;
     QSpinBox height_;
+    MannerBox manner_;
     QLabel note_;
     QVBoxLayout* layout_ = nullptr;
     bool filling_ = false;

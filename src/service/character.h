@@ -29,7 +29,7 @@ class Character {
     virtual QString Name() const = 0;
 
     // Shows the character. A non-zero `fast` appears at once; zero or omitted plays its showing
-    // animation.
+    // animation. A character already shown comes to the front.
     virtual RequestHandle Show(std::optional<double> fast) = 0;
     // Hides the character; `fast` as for Show, with the hiding animation.
     virtual RequestHandle Hide(std::optional<double> fast) = 0;
@@ -87,6 +87,16 @@ class Character {
     virtual QString TTSModeID() const = 0;
     virtual void SetTTSModeID(const QString& mode) = 0;
 
+    // How the character's requests are shown; each put takes effect at once, on what is under way
+    // too. Reduced motion: no idle animations, and moves jump instead of gliding. Quiet: speech
+    // shows in its balloon with no sound heard. Balloons: whether speech and thoughts show in
+    // balloons at all; without, speech is only heard.
+    virtual bool ReducedMotion() const = 0;
+    virtual void SetReducedMotion(bool on) = 0;
+    virtual bool Quiet() const = 0;
+    virtual void SetQuiet(bool on) = 0;
+    virtual bool Balloons() const = 0;
+    virtual void SetBalloons(bool on) = 0;
     // How fast, how high and how loud the character speaks when a request does not say. The put
     // fails on a setting out of its range and changes nothing then.
     virtual VoiceSettings Voice() const = 0;

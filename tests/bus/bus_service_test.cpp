@@ -35,13 +35,12 @@ class ChangeRecorder : public QObject {
 };
 
 // The Name property of the character at `path`, as `client` reads it.
+QVariant ValueOf(const BusClient& client, const QString& path, const QString& property) {
+    return client.Get(path, property).arguments().value(0).value<QDBusVariant>().variant();
+}
+
 QString NameOf(const BusClient& client, const QString& path) {
-    return client.Get(path, QStringLiteral("Name"))
-        .arguments()
-        .value(0)
-        .value<QDBusVariant>()
-        .variant()
-        .toString();
+    return ValueOf(client, path, QStringLiteral("Name")).toString();
 }
 
 class BusServiceTest : public ::testing::Test {
@@ -145,6 +144,31 @@ TEST_F(BusServiceTest, TheLentCharacterSpeaksForOthersButMovesOnlyForItsOwner) {
     ASSERT_EQ(ErrorOf(owner.characters->Unload(QStringLiteral("Desk"))), QString());
     // The view went with the lent character.
     EXPECT_FALSE(ErrorOf(view->Think(QStringLiteral("hmm"))).isEmpty());
+}
+
+TEST_F(BusServiceTest, OnlyTheOwnerChangesHowTheLentCharacterIsShown) {
+    BusClient owner(bus_);
+    BusClient other(bus_);
+    const QString lent = owner.Load(QStringLiteral("Desk"));
+    ASSERT_EQ(ErrorOf(owner.characters->Lend(QStringLiteral("Desk"))), QString());
+    auto borrowed = other.characters->Borrow();
+    borrowed.waitForFinished();
+    ASSERT_FALSE(borrowed.isError()) << qPrintable(borrowed.error().message());
+    const QString path = borrowed.value().path();
+    struct Row {
+        const char* property;
+        bool first;  // as a new character has it
+    };
+    for (const Row row :
+         {Row{"ReducedMotion", false}, Row{"Quiet", false}, Row{"Balloons", true}}) {
+        const QString name = QString::fromLatin1(row.property);
+        EXPECT_EQ(ValueOf(other, path, name), QVariant(row.first)) << row.property;
+        EXPECT_EQ(ErrorOf(other.Set(path, name, !row.first)), Error("AccessDenied"))
+            << row.property;
+        EXPECT_EQ(ValueOf(owner, lent, name), QVariant(row.first)) << row.property;
+        EXPECT_EQ(ErrorOf(owner.Set(lent, name, !row.first)), QString()) << row.property;
+        EXPECT_EQ(ValueOf(other, path, name), QVariant(!row.first)) << row.property;
+    }
 }
 
 TEST_F(BusServiceTest, AKilledClientLosesItsCharacters) {

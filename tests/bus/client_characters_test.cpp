@@ -171,6 +171,10 @@ TEST_F(LendingTest, ABorrowerMaySpeakThinkPlayAndReadButNothingOfTheOwners) {
          false},
         {"Set Height",
          [&] { calls.Set("", "Height", QDBusVariant(QVariant::fromValue<short>(50))); }, false},
+        {"Get Quiet", [&] { calls.Get("", "Quiet"); }, true},
+        {"Set ReducedMotion", [&] { calls.Set("", "ReducedMotion", QDBusVariant(true)); }, false},
+        {"Set Quiet", [&] { calls.Set("", "Quiet", QDBusVariant(true)); }, false},
+        {"Set Balloons", [&] { calls.Set("", "Balloons", QDBusVariant(false)); }, false},
         {"Set SpeechRate", [&] { calls.Set("", "SpeechRate", QDBusVariant(150)); }, false},
     };
     for (const Row& row : rows) {

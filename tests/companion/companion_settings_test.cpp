@@ -32,6 +32,8 @@ TEST_F(CompanionSettingsTest, WhatIsWrittenIsReadBack) {
     QFile(settings.character).open(QIODevice::WriteOnly);
     settings.height = 200;
     settings.language = 2057;
+    settings.manner = CharacterManner{
+        .rate = 150, .volume = 0, .reduced_motion = true, .quiet = true, .balloons = false};
     settings.places.insert(QStringLiteral("0,0,1280x1024"), QPoint(628, 472));
     settings.places.insert(QStringLiteral("0,0,640x1024;640,0,640x1024"), QPoint(-5, 10));
     QString error;
@@ -45,6 +47,14 @@ TEST_F(CompanionSettingsTest, AMissingFileGivesTheDefaultsQuietly) {
     const ReadSettings read = ReadSettingsFile(path_);
     EXPECT_TRUE(read.problem.isEmpty());
     EXPECT_EQ(read.settings, CompanionSettings{});
+}
+
+TEST_F(CompanionSettingsTest, AFileWithoutTheSwitchesShowsAndSpeaksAsBefore) {
+    QDir().mkpath(dir_.filePath(QStringLiteral("quenmor")));
+    const ReadSettings read = ReadSettingsFile(
+        Write("[General]\nversion=1\ncharacter=Merlin.acs\nquiet=true\nvolume=40\n"));
+    EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
+    EXPECT_EQ(read.settings.manner, (CharacterManner{.volume = 40, .quiet = true}));
 }
 
 TEST_F(CompanionSettingsTest, ADamagedFileGivesTheDefaultsAndOneLine) {
@@ -62,6 +72,11 @@ TEST_F(CompanionSettingsTest, ADamagedFileGivesTheDefaultsAndOneLine) {
         {"a size that is no number", "[General]\nversion=1\nheight=tall\n"},
         {"a size out of range", "[General]\nversion=1\nheight=-3\n"},
         {"a language that is no number", "[General]\nversion=1\nlanguage=en\n"},
+        {"a switch that is neither true nor false", "[General]\nversion=1\nquiet=loud\n"},
+        {"a switch that is a number", "[General]\nversion=1\nballoons=0\n"},
+        {"a rate below the slowest", "[General]\nversion=1\nspeaking-rate=24\n"},
+        {"a rate that is no number", "[General]\nversion=1\nspeaking-rate=fast\n"},
+        {"a volume above full", "[General]\nversion=1\nvolume=101\n"},
         {"a place that is no place", "[General]\nversion=1\n[places]\na=\"1,2,3\"\n"},
         {"a place beyond 16 bits", "[General]\nversion=1\n[places]\na=\"70000,2\"\n"},
     };

@@ -87,9 +87,13 @@ menu_entry() {
 }
 choose_start_at_login() {
   shot=${1:-}
-  # Character, Hide, Speak the selection, Listen, Settings…, Start at log-in
-  wait_for 60 menu_entry 5 || fail "Start at log-in could not be chosen from the tray icon's menu"
+  # Character, Hide, Speak the selection, Listen, Quiet, Settings…, Start at log-in
+  wait_for 60 menu_entry 6 || fail "Start at log-in could not be chosen from the tray icon's menu"
 }
+# Quiet, a check in the tray's menu: remembered at once (and given to the character).
+shot=""
+wait_for 60 menu_entry 4 || fail "Quiet could not be chosen from the tray icon's menu"
+wait_for 60 grep -q "^quiet=true" "$settings" || fail "Quiet was not remembered: $(cat "$settings" 2>&1)"
 choose_start_at_login "${E2E_SHOTS:-$E2E_WORK}/companion_tray_menu.png"
 wait_for 60 test -f "$autostart" || fail "Start at log-in wrote no $autostart"
 desktop-file-validate "$autostart" || fail "the start-at-log-in entry is not a valid desktop entry"
@@ -103,9 +107,29 @@ wait_for 60 menu_entry 3 || fail "Listen could not be chosen from the tray icon'
 wait_for 60 listening_tip || fail "Listen from the tray: the character did not listen"
 echo "Listen from the tray: the tip says $(xprop -id "$(listening_tip)" WM_NAME)"
 
-# A second start brings the first's character to the front and makes none of its own.
+# A second start brings the first's character to the front and makes none of its own: here
+# from behind another program's character that came later on the same place.
+"$QUENMOR_CTL" --keep --character Bramble.acs move "$default_x" "$default_y" >"$E2E_WORK/over.log" 2>&1 &
+over=$!
+# Whether window $1 stands above window $2 among the window manager's windows.
+above() {
+  local id n=0 ia=0 ib=0
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | awk -F'# ' '{print $2}' | tr ',' ' '); do
+    n=$((n + 1))
+    [ $((id)) -eq "$1" ] && ia=$n
+    [ $((id)) -eq "$2" ] && ib=$n
+  done
+  [ "$ib" -gt 0 ] && [ "$ia" -gt "$ib" ]
+}
+wait_for 60 window_id Bramble || fail "the other character never appeared: $(cat "$E2E_WORK/over.log")"
+bramble=$(window_id Bramble)
+wait_for 60 above "$bramble" "$merlin" || fail "the other character did not come over the companion's"
 "$QUENMOR_COMPANION" >"$E2E_WORK/second.log" 2>&1 || fail "the second start failed: $(cat "$E2E_WORK/second.log")"
 [ "$(merlin_windows)" = 1 ] || fail "a second companion made a second character"
+wait_for 60 above "$merlin" "$bramble" ||
+  fail "a second start left the companion's character behind: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+kill -INT "$over"
+wait "$over" 2>/dev/null
 
 # quenmor-ctl --desktop speaks through the companion's character: no window of its own appears
 # while it speaks, and the companion's window is still there, shown, afterwards.
@@ -169,10 +193,10 @@ grep -q "only the program that lent" "$E2E_WORK/move-again.log" ||
 # The new companion's icon.
 wait_for 60 tray_icon || fail "the tray shows no icon of the restarted companion"
 icon=$(tray_icon)
-# Character, Hide, Speak the selection, Listen, Settings…: the dialog is the sign it was chosen.
+# Character, Hide, Speak the selection, Listen, Quiet, Settings…: the dialog is the sign it was chosen.
 settings_entry() {
   wait_for 60 open_menu || fail "the tray icon's menu did not open"
-  xdotool key --delay 50 Down Down Down Down Down Return
+  xdotool key --delay 50 Down Down Down Down Down Down Return
   wait_for 5 window_id "Quenmor Companion Settings" && return 0
   xdotool key Escape
   return 1
@@ -186,8 +210,15 @@ xdotool type --window "$dialog" 192
 xdotool key --window "$dialog" Tab
 tall() { [ "$(window_geometry "$merlin" | cut -d' ' -f4)" = 192 ]; }
 wait_for 60 tall || fail "the new height did not apply: $(window_geometry "$merlin")"
-screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
 wait_for 60 grep -q "^height=192" "$settings" || fail "the new height was not remembered"
+# Then the speaking rate, remembered as it is typed; past the volume and Reduced motion, the
+# tray's Quiet shows checked and is unchecked there at once.
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" 150
+wait_for 60 grep -q "^speaking-rate=150" "$settings" || fail "the speaking rate was not remembered"
+screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_settings.png"
+xdotool key --window "$dialog" Tab Tab Tab space
+wait_for 60 grep -q "^quiet=false" "$settings" || fail "Quiet unchecked in the dialog was not remembered"
 xdotool key --window "$dialog" Escape
 stop_companion
 

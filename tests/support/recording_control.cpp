@@ -188,6 +188,30 @@ class FakeCharacter : public service::Character {
         Log("SetTTSModeID", {Quoted(mode)});
         state_->tts_mode = mode;
     }
+    bool ReducedMotion() const override {
+        Log("ReducedMotion", {});
+        return state_->reduced_motion;
+    }
+    void SetReducedMotion(bool on) override {
+        Log("SetReducedMotion", {Formatted(std::optional<bool>(on))});
+        state_->reduced_motion = on;
+    }
+    bool Quiet() const override {
+        Log("Quiet", {});
+        return state_->quiet;
+    }
+    void SetQuiet(bool on) override {
+        Log("SetQuiet", {Formatted(std::optional<bool>(on))});
+        state_->quiet = on;
+    }
+    bool Balloons() const override {
+        Log("Balloons", {});
+        return state_->balloons;
+    }
+    void SetBalloons(bool on) override {
+        Log("SetBalloons", {Formatted(std::optional<bool>(on))});
+        state_->balloons = on;
+    }
     QStringList AnimationNames() const override {
         Log("AnimationNames", {});
         return state_->setup.animations;

@@ -50,6 +50,9 @@ struct FakeCharacterState {
     int16_t width = 0;
     bool visible = false;
     bool auto_popup_menu = true;
+    bool reduced_motion = false;
+    bool quiet = false;
+    bool balloons = true;
     int32_t language = 1033;
     service::VoiceSettings voice;
     QString tts_mode;

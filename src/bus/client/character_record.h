@@ -29,6 +29,9 @@ struct CharacterRecord {
     std::optional<int32_t> language;
     std::optional<QString> tts_mode;
     std::optional<bool> auto_popup_menu;
+    std::optional<bool> reduced_motion;
+    std::optional<bool> quiet;
+    std::optional<bool> balloons;
     std::optional<service::VoiceSettings> voice;
     bool visible = false;
     std::vector<Command> commands;  // in the order added

@@ -173,6 +173,27 @@ void RemoteCharacter::SetAutoPopupMenu(bool on) {
     WriteProperty("AutoPopupMenu", on);
     record_.auto_popup_menu = on;
 }
+bool RemoteCharacter::ReducedMotion() const {
+    return ReadProperty("ReducedMotion").toBool();
+}
+void RemoteCharacter::SetReducedMotion(bool on) {
+    WriteProperty("ReducedMotion", on);
+    record_.reduced_motion = on;
+}
+bool RemoteCharacter::Quiet() const {
+    return ReadProperty("Quiet").toBool();
+}
+void RemoteCharacter::SetQuiet(bool on) {
+    WriteProperty("Quiet", on);
+    record_.quiet = on;
+}
+bool RemoteCharacter::Balloons() const {
+    return ReadProperty("Balloons").toBool();
+}
+void RemoteCharacter::SetBalloons(bool on) {
+    WriteProperty("Balloons", on);
+    record_.balloons = on;
+}
 int32_t RemoteCharacter::LanguageID() const {
     return ReadProperty("LanguageID").toInt();
 }

@@ -65,6 +65,12 @@ class RemoteCharacter final : public service::Character, public service::Command
     void Listen() override;
     bool AutoPopupMenu() const override;
     void SetAutoPopupMenu(bool on) override;
+    bool ReducedMotion() const override;
+    void SetReducedMotion(bool on) override;
+    bool Quiet() const override;
+    void SetQuiet(bool on) override;
+    bool Balloons() const override;
+    void SetBalloons(bool on) override;
     int32_t LanguageID() const override;
     void SetLanguageID(int32_t language) override;
     service::VoiceSettings Voice() const override;

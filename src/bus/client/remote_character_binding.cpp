@@ -84,6 +84,12 @@ QStringList RemoteCharacter::Restore() {
         step([&] { SetTTSModeID(*wanted.tts_mode); });
     if (wanted.auto_popup_menu)
         step([&] { SetAutoPopupMenu(*wanted.auto_popup_menu); });
+    if (wanted.reduced_motion)
+        step([&] { SetReducedMotion(*wanted.reduced_motion); });
+    if (wanted.quiet)
+        step([&] { SetQuiet(*wanted.quiet); });
+    if (wanted.balloons)
+        step([&] { SetBalloons(*wanted.balloons); });
     if (wanted.voice)
         step([&] { SetVoice(*wanted.voice); });
     record_.commands.clear();

@@ -20,6 +20,7 @@ class CharacterView {
     virtual ~CharacterView() = default;
 
     virtual Visibility visibility() const = 0;
+    // Shown again while shown, the character comes to the front of the other windows.
     virtual void SetVisibility(Visibility visibility) = 0;
     // Shows frame `frame` (an index into CharacterData::frames).
     virtual void SetFrame(int frame) = 0;

@@ -178,6 +178,7 @@ void Performer::PlayThenFinish(std::optional<int> animation) {
 
 void Performer::RunShow(const ShowJob& job) {
     if (view_.visibility() == Visibility::Shown) {
+        view_.SetVisibility(Visibility::Shown);  // brings it to the front
         Finish(Status::Done);
         return;
     }
@@ -231,7 +232,7 @@ void Performer::RunMove(const MoveJob& job) {
     move_from_ = view_.place();
     move_to_ = job.to;
     if (view_.visibility() == Visibility::Hidden || job.duration_ms <= 0 ||
-        move_from_ == move_to_) {
+        presentation_.reduced_motion || move_from_ == move_to_) {
         view_.SetPlace(move_to_);
         Finish(Status::Done);
         return;
@@ -279,7 +280,7 @@ void Performer::MoveStep() {
 
 void Performer::ScheduleIdle() {
     if (idle_timer_.active() || idling_ || data_.states.idling.empty() ||
-        view_.visibility() == Visibility::Hidden)
+        presentation_.reduced_motion || view_.visibility() == Visibility::Hidden)
         return;
     const int delay_ms =
         static_cast<int>(QRandomGenerator::global()->bounded(kIdleDelayMinMs, kIdleDelayMaxMs + 1));

@@ -12,6 +12,7 @@
 #include "engine/anim/character_view.h"
 #include "engine/anim/clock.h"
 #include "engine/anim/job.h"
+#include "engine/anim/presentation.h"
 #include "engine/anim/queued_request.h"
 #include "engine/anim/silent_player.h"
 #include "engine/file/base/character_data.h"
@@ -30,7 +31,8 @@ struct Voice {
 // Requests run in the order queued. While hidden, a character's Play, Speak, Think and MoveTo end
 // at once (a move puts it at its goal), since nobody could see them. With an empty queue a shown
 // character with idle animations schedules one clock call, the next idle, some seconds ahead; a
-// hidden one, or one without idle animations, schedules nothing at all.
+// hidden one, one without idle animations, or one shown with reduced motion, schedules nothing at
+// all.
 class Performer {
   public:
     Performer(const CharacterData& data, CharacterView& view, Clock& clock, Voice voice);
@@ -49,6 +51,12 @@ class Performer {
     void FailAll(const QString& message);
     // Cancels as CancelAll, then a shown character stands at rest and idles again.
     void Stop();
+
+    // Takes effect at once: turning reduced motion on ends an idle animation and lands a glide at
+    // its goal, quiet silences the speech being heard (which then ends), balloons off takes the
+    // balloon shown away. Each holds for every later request too.
+    void SetPresentation(const Presentation& presentation);
+    const Presentation& presentation() const { return presentation_; }
 
     std::size_t waiting() const { return queue_.size(); }
     bool busy() const { return current_ != nullptr; }
@@ -111,6 +119,7 @@ class Performer {
     Voice voice_;
     Animator animator_;
     SilentPlayer silent_;
+    Presentation presentation_;
 
     std::deque<Entry> queue_;
     std::shared_ptr<QueuedRequest> current_;

@@ -30,7 +30,7 @@ void Performer::RunSpeak(const SpeakJob& job) {
                 *speaking, [] { return true; }, nullptr);
         }
     };
-    AudioPlayer* player = voice_.player ? voice_.player : &silent_;
+    AudioPlayer* player = voice_.player && !presentation_.quiet ? voice_.player : &silent_;
     if (job.sound) {
         start_animation();
         StartUtterance(*job.sound, player);
@@ -137,7 +137,8 @@ void Performer::StartUtterance(Utterance utterance, AudioPlayer* player) {
     utterance_ = std::move(utterance);
     if (utterance_.text.isEmpty())
         utterance_.text = speech_text_;
-    speech_player_ = player;
+    // Quiet may have come while the voice was still making the sound.
+    speech_player_ = presentation_.quiet ? &silent_ : player;
     speech_player_->Start(utterance_);
     PollSpeech();
 }
@@ -159,7 +160,7 @@ void Performer::PollSpeech() {
                                                           utterance_.words.back().text_length;
         length = std::min(length, marked);
     }
-    if (length != shown_length_ && length > 0) {
+    if (presentation_.balloons && length != shown_length_ && length > 0) {
         shown_length_ = length;
         view_.ShowBalloon(speech_kind_, text.left(length));
     }

@@ -69,6 +69,13 @@ class EngineCharacter final : public service::Character,
     QString TTSModeID() const override;
     void SetTTSModeID(const QString& mode) override;
 
+    bool ReducedMotion() const override;
+    void SetReducedMotion(bool on) override;
+    bool Quiet() const override;
+    void SetQuiet(bool on) override;
+    bool Balloons() const override;
+    void SetBalloons(bool on) override;
+
     QStringList AnimationNames() const override;
     service::Commands& Commands() override;
 
@@ -97,6 +104,7 @@ class EngineCharacter final : public service::Character,
     // Raises an event from the event loop; the character stays alive until it has been raised.
     void Post(std::function<void(EngineCharacter& self)> raise);
     void Break(const QString& fault);
+    void ChangePresentation(const std::function<void(Presentation&)>& change);
 
     QString id_;
     std::shared_ptr<CharacterData> data_;  // its late pictures come in on this thread

@@ -69,6 +69,12 @@ void CharacterStage::SetVisibility(Visibility visibility) {
         DropTransientFor(*window_);
         KeepOffTaskbar(*window_);
         StopDemandingAttention(*window_);
+        if (!changed) {
+            // Shown again: to the front, as whoever showed it wants it seen.
+            window_->raise();
+            if (balloon_up_)
+                balloon_->raise();
+        }
         if (balloon_up_)
             PlaceBalloon();
     } else {

@@ -57,6 +57,8 @@ CharacterWindow::CharacterWindow(std::shared_ptr<const CharacterData> data, QWid
     drag_settle_.setSingleShot(true);
     drag_settle_.setInterval(kDragSettleMs);
     connect(&drag_settle_, &QTimer::timeout, this, [this] { EndDrag(); });
+    late_drag_.setSingleShot(true);
+    late_drag_.setInterval(kDragSettleMs);
     connect(&drag_watch_, &QTimer::timeout, this, [this] {
         const std::optional<bool> held = LeftButtonHeld();
         if (!held.value_or(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
@@ -94,6 +96,7 @@ void CharacterWindow::SetDisplaySize(QSize size) {
 }
 
 void CharacterWindow::SetPlace(QPoint top_left) {
+    late_drag_.stop();  // what moves the window now is this program
     if (top_left == place())
         return;
     // Qt moves a window by its frame; a frameless one may still be framed by the window manager.
@@ -210,6 +213,7 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
         on_pressed(at, event->button());
     if (event->button() == Qt::LeftButton) {
         dragged_ = false;
+        late_drag_.stop();
         // The window manager's own move follows the pointer on every desktop, a Wayland
         // compositor's included; only without one does the program move the window itself.
         if (windowHandle() && windowHandle()->startSystemMove()) {
@@ -254,8 +258,12 @@ void CharacterWindow::EndDrag() {
         return;
     // A button let go before the window manager took the pointer would leave it starting a move
     // with no button held, the window then following the pointer: call that move off.
-    if (drag_ == Drag::WindowManager && !dragged_)
+    if (drag_ == Drag::WindowManager && !dragged_) {
         CancelWindowManagerMove(*this);
+        // The window manager may have moved the window before it heard of that, its moves
+        // still on their way.
+        late_drag_.start();
+    }
     drag_ = Drag::None;
     if (dragged_ && on_drag_finished)
         on_drag_finished(place());
@@ -263,6 +271,12 @@ void CharacterWindow::EndDrag() {
 }
 
 void CharacterWindow::moveEvent(QMoveEvent* event) {
+    if (late_drag_.isActive()) {
+        // The drag's moves came after all: it ends once the window stands still.
+        late_drag_.stop();
+        drag_ = Drag::WindowManager;
+        drag_settle_.start();
+    }
     if (drag_ != Drag::None)
         dragged_ = true;
     if (drag_settle_.isActive())

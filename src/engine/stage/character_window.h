@@ -106,6 +106,9 @@ class CharacterWindow final : public QWidget {
     // may never reach this program: the button is watched until it is up.
     QTimer drag_watch_;
     QTimer drag_settle_;
+    // A press and release quicker than the window manager took the pointer end the drag before
+    // its moves come; while this runs, a move of the window is still that drag's.
+    QTimer late_drag_;
     // Started by a place asked for while shown, to see whether the window got there.
     QTimer check_place_;
     bool places_refused_ = false;

@@ -88,6 +88,9 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     character->SetTop(45);
     character->SetLanguageID(2057);
     character->SetAutoPopupMenu(false);
+    character->SetReducedMotion(true);
+    character->SetQuiet(true);
+    character->SetBalloons(false);
     character->SetVoice(service::VoiceSettings{140, 90, 70});
     EXPECT_EQ(MessageOf([&] {
                   character->SetVoice(service::VoiceSettings{140, 90, 101});
@@ -119,6 +122,9 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     EXPECT_EQ(character->Top(), 45);
     EXPECT_EQ(character->LanguageID(), 2057);
     EXPECT_FALSE(character->AutoPopupMenu());
+    EXPECT_TRUE(character->ReducedMotion());
+    EXPECT_TRUE(character->Quiet());
+    EXPECT_FALSE(character->Balloons());
     EXPECT_EQ(character->Voice(), (service::VoiceSettings{140, 90, 70}));
     EXPECT_TRUE(WaitUntil([&] { return character->Visible(); }));
     EXPECT_EQ(MessageOf([&] { character->Commands().Remove(QStringLiteral("One")); }), QString());
