@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "companion/hands_free_settings.h"
 #include "companion/character_manner.h"
+#include "companion/hands_free_settings.h"
 
 namespace quenmor::companion {
 
