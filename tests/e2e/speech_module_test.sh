@@ -26,7 +26,7 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 CONF
 cat >"$conf/modules/quenmor.conf" <<CONF
-QuenmorQuietSeconds 10
+QuenmorQuietSeconds 3
 CONF
 : >"$conf/modules/espeak-ng.conf"
 export SPEECHD_ADDRESS="unix_socket:$socket"
@@ -67,6 +67,11 @@ at_least "$(rms_of "$recording")" 0.02 || fail "spd-say: the recording is near s
 at_least "$heard_at_return" "$(awk -v h="$heard" 'BEGIN { print h - 0.05 }')" ||
   fail "spd-say -w returned after ${heard_at_return}s of the ${heard}s heard"
 
+# The module's own character goes after the quiet spell; it was the only one.
+merlin_gone() { ! window_id Merlin; }
+[ "$(xdotool search --onlyvisible --name '^Merlin$' | wc -l)" = 1 ] || fail "more than one character spoke"
+wait_for 60 merlin_gone || fail "the character stayed after the quiet spell"
+
 # -S in mid-sentence: the voice stops long before the sentence's end.
 long="This sentence is a long one, said slowly and at length, so that it can be stopped well before its last words are reached."
 recording="$E2E_WORK/stop.raw"
@@ -80,6 +85,28 @@ stopped=$(heard_seconds "$recording")
 stop_recording
 echo "spd-say -S: heard ${stopped}s of the long sentence"
 at_least 4 "$stopped" || fail "spd-say -S: ${stopped}s of speech were heard, the whole sentence"
+
+# The service killed mid-sentence: the message ends (spd-say -w returns) and the next is heard
+# through a new service.
+recording="$E2E_WORK/gone.raw"
+start_recording "$recording"
+say -w "$long" >"$E2E_WORK/gone.log" 2>&1 &
+said=$!
+wait_for 60 heard_some "$recording" || fail "the long sentence was not heard"
+first_service=$(private_bus_service_pid)
+kill -9 "$first_service"
+wait "$said" || fail "spd-say -w with the service gone: $(cat "$E2E_WORK/gone.log")"
+stop_recording
+recording="$E2E_WORK/back.raw"
+start_recording "$recording"
+say -w "Back again" >"$E2E_WORK/back.log" 2>&1 &
+said=$!
+wait_for 60 balloon_up || fail "no balloon in the new service"
+wait "$said" || fail "spd-say in the new service: $(cat "$E2E_WORK/back.log")"
+wait_for 30 sound_over "$recording" || fail "nothing was heard through the new service"
+stop_recording
+[ "$(private_bus_service_pid)" != "$first_service" ] || fail "the service killed is still the one"
+echo "a new service: heard $(heard_seconds "$recording")s"
 
 # The index marks of an SSML message in order, then END.
 # Debian's own Python, whose bindings python3-speechd installs (another may come first on PATH).
