@@ -77,6 +77,23 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/say_when_done.py
         ${PROJECT_SOURCE_DIR}/docs/examples/answer_menu_command.py
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+# speech-dispatcher's output module, in speech-dispatcher's module folder (relative to the prefix,
+# as its pkg-config file gives it; Debian's when that file is missing), where speech-dispatcher
+# finds it by itself beside its other modules, and its configuration among theirs.
+pkg_get_variable(speechd_module_bin_dir speech-dispatcher modulebindir)
+pkg_get_variable(speechd_prefix speech-dispatcher prefix)
+if(speechd_module_bin_dir AND speechd_prefix)
+  file(RELATIVE_PATH speechd_module_subdir ${speechd_prefix} ${speechd_module_bin_dir})
+else()
+  set(speechd_module_subdir lib/speech-dispatcher-modules)
+endif()
+set(QUENMOR_SPEECHD_MODULE_SUBDIR ${speechd_module_subdir} CACHE STRING
+  "where sd_quenmor goes, relative to the prefix")
+set(QUENMOR_SPEECHD_CONF_DIR /etc/speech-dispatcher/modules CACHE PATH
+  "where speech-dispatcher reads its modules' configuration files")
+install(TARGETS sd_quenmor RUNTIME DESTINATION ${QUENMOR_SPEECHD_MODULE_SUBDIR})
+install(FILES ${packaging}/quenmor.conf DESTINATION ${QUENMOR_SPEECHD_CONF_DIR})
+
 # The icon in the hicolor theme: PNG sizes and a scalable SVG.
 install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
