@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#include "bus/client/desktop_character.h"
-#include "bus/client/remote_control.h"
 #include "service/languages.h"
 #include "service/service_error.h"
 #include "speechd/message_pieces.h"
@@ -14,7 +12,6 @@
 namespace quenmor::speechd {
 namespace {
 
-constexpr char kOwnId[] = "sd_quenmor";
 // The character appears at once: the first words are not held back by its showing animation.
 constexpr double kAtOnce = 1.0;
 
@@ -22,9 +19,9 @@ void Complain(const QString& what) {
     std::fprintf(stderr, "sd_quenmor: %s\n", qPrintable(what));
 }
 
-// The engine's language for a speech-dispatcher language tag ("en-GB", "en", "RU"); 0 when the
-// engine has no voice for it.
-int32_t LanguageFor(const QString& tag) {
+}  // namespace
+
+int32_t EngineLanguage(const QString& tag) {
     if (tag.isEmpty())
         return 0;
     for (const service::Language& language : service::kLanguages)
@@ -44,13 +41,11 @@ int32_t LanguageFor(const QString& tag) {
     return 0;
 }
 
-}  // namespace
-
 CharacterSpeaker::CharacterSpeaker(ModuleConfig config, QString own_character,
-                                   QDBusConnection connection, SpeechEvents events)
+                                   CharacterSource& source, SpeechEvents events)
     : config_(std::move(config)),
       own_file_(std::move(own_character)),
-      connection_(std::move(connection)),
+      source_(source),
       events_(std::move(events)) {
     quiet_.setSingleShot(true);
     quiet_.setInterval(config_.quiet_seconds * 1000);
@@ -84,7 +79,7 @@ std::shared_ptr<service::Character> CharacterSpeaker::Pick() {
     if (stale_)
         Forget();
     if (!borrowed_) {
-        borrowed_ = bus::client::BorrowDesktopCharacter(connection_);
+        borrowed_ = source_.Borrow();
         if (borrowed_)
             Watch(borrowed_);
     }
@@ -95,10 +90,7 @@ std::shared_ptr<service::Character> CharacterSpeaker::Pick() {
         return speaker_;
     }
     if (!own_) {
-        if (!control_)
-            control_ = std::make_unique<bus::client::RemoteControl>(connection_);
-        control_->Characters().Load(QLatin1String(kOwnId), own_file_);
-        own_ = control_->Characters().Character(QLatin1String(kOwnId));
+        own_ = source_.LoadOwn(own_file_);
         own_language_ = own_->LanguageID();
         Watch(own_);
     }
@@ -111,7 +103,7 @@ void CharacterSpeaker::Forget() {
     speaker_.reset();
     borrowed_.reset();
     own_.reset();
-    control_.reset();
+    source_.Forget();
 }
 
 void CharacterSpeaker::Watch(const std::shared_ptr<service::Character>& character) {
@@ -178,7 +170,7 @@ void CharacterSpeaker::Queue(const Message& message, const ModuleSettings& setti
 }
 
 void CharacterSpeaker::ApplyLanguage(const ModuleSettings& settings) {
-    const int32_t language = LanguageFor(settings.language);
+    const int32_t language = EngineLanguage(settings.language);
     if (language == 0 || language == own_language_)
         return;
     own_->SetLanguageID(language);

@@ -3,7 +3,6 @@
 // one, else a character of the module's own, shown while it speaks.
 #pragma once
 
-#include <QDBusConnection>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -11,13 +10,10 @@
 #include <optional>
 
 #include "service/character.h"
+#include "speechd/character_source.h"
 #include "speechd/module_config.h"
 #include "speechd/module_session.h"
 #include "speechd/ssml_text.h"
-
-namespace quenmor::bus::client {
-class RemoteControl;
-}
 
 namespace quenmor::speechd {
 
@@ -30,10 +26,14 @@ struct SpeechEvents {
     std::function<void()> paused;
 };
 
+// The engine's language (a row of service/languages.h) for a speech-dispatcher language tag
+// ("en-GB", "en", "RU"); 0 when the engine has no voice for it.
+int32_t EngineLanguage(const QString& tag);
+
 class CharacterSpeaker final : public ModuleBackend {
   public:
     // `own_character` is the file of the module's own character.
-    CharacterSpeaker(ModuleConfig config, QString own_character, QDBusConnection connection,
+    CharacterSpeaker(ModuleConfig config, QString own_character, CharacterSource& source,
                      SpeechEvents events);
     ~CharacterSpeaker() override;
 
@@ -69,9 +69,8 @@ class CharacterSpeaker final : public ModuleBackend {
 
     ModuleConfig config_;
     QString own_file_;
-    QDBusConnection connection_;
+    CharacterSource& source_;
     SpeechEvents events_;
-    std::unique_ptr<bus::client::RemoteControl> control_;
     std::shared_ptr<service::Character> own_;
     std::shared_ptr<service::Character> borrowed_;
     std::shared_ptr<service::Character> speaker_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "companion/companion_settings.h"
+#include "speechd/character_source.h"
 #include "speechd/character_speaker.h"
 #include "speechd/module_config.h"
 #include "speechd/module_session.h"
@@ -55,7 +56,8 @@ int main(int argc, char* argv[]) {
         if (!WriteOut(bytes))
             QCoreApplication::exit(0);
     };
-    CharacterSpeaker speaker(config, character, QDBusConnection::sessionBus(),
+    BusCharacterSource source(QDBusConnection::sessionBus());
+    CharacterSpeaker speaker(config, character, source,
                              SpeechEvents{
                                  [&session] { session->Began(); },
                                  [&session](const QString& mark) { session->Reached(mark); },
