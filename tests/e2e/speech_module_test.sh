@@ -152,3 +152,25 @@ wait "$said" || fail "spd-say after the restart: $(cat "$E2E_WORK/again.log")"
 wait_for 30 sound_over "$recording" || fail "after the module was started again nothing was heard"
 stop_recording
 echo "after the module was started again: heard $(heard_seconds "$recording")s"
+
+# Installed as the package installs it, beside the other modules and with no AddModule line:
+# speech-dispatcher finds it by itself and keeps its other modules.
+stop_speechd
+mkdir -p "$E2E_WORK/found/modules" "$E2E_WORK/found/log" "$E2E_WORK/modules"
+: >"$E2E_WORK/found/speechd.conf"
+cp "$(dirname "$0")/../../packaging/quenmor.conf" "$E2E_WORK/found/modules/"
+: >"$E2E_WORK/found/modules/espeak-ng.conf"
+ln -s "$SD_QUENMOR" "$E2E_WORK/modules/sd_quenmor"
+ln -s /usr/lib/speech-dispatcher-modules/sd_espeak-ng "$E2E_WORK/modules/sd_espeak-ng"
+socket="$E2E_WORK/found.sock"
+export SPEECHD_ADDRESS="unix_socket:$socket"
+speech-dispatcher -s -t 0 -C "$E2E_WORK/found" -m "$E2E_WORK/modules" -c unix_socket -S "$socket" \
+  -L "$E2E_WORK/found/log" >"$E2E_WORK/found.out" 2>&1 &
+SPEECHD_PID=$!
+wait_for 60 test -S "$socket" || fail "speech-dispatcher did not start: $(cat "$E2E_WORK/found.out")"
+spd-say -O >"$E2E_WORK/modules.list" 2>&1 || fail "spd-say -O: $(cat "$E2E_WORK/modules.list")"
+grep -qx quenmor "$E2E_WORK/modules.list" && grep -qx espeak-ng "$E2E_WORK/modules.list" ||
+  fail "the modules found: $(paste -sd ' ' "$E2E_WORK/modules.list")"
+spd-say -o quenmor -L >"$E2E_WORK/voices.list" 2>&1
+grep -q "English (GB).*en-GB" "$E2E_WORK/voices.list" || fail "the voices listed: $(cat "$E2E_WORK/voices.list")"
+echo "found by speech-dispatcher among: $(paste -sd ' ' "$E2E_WORK/modules.list")"
