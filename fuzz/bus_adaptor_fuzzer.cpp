@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "bus/bus_error.h"
@@ -86,14 +87,15 @@ QVariant AnyValue(Input& input) {
 }
 
 void CallCharacter(bus::BusCharacter& character, Input& input) {
-    static const char* const properties[] = {"Name",       "Left",          "Top",
-                                             "Width",      "Height",        "Visible",
-                                             "TTSModeID",  "AutoPopupMenu", "AnimationNames",
-                                             "LanguageID", "OriginalWidth", "Nope"};
+    static const char* const properties[] = {
+        "Name",          "Left",       "Top",           "Width",          "Height",
+        "Visible",       "TTSModeID",  "AutoPopupMenu", "AnimationNames", "LanguageID",
+        "OriginalWidth", "SpeechRate", "SpeechPitch",   "SpeechVolume",   "Nope"};
+    static const char* const voice_keys[] = {"rate", "pitch", "volume", "speed"};
     // The calls of the character's object on the bus, made on this character straight.
     const bus::CharacterCalls calls(
         [&character](const std::function<void(bus::BusCharacter&)>& run) { run(character); });
-    switch (input.Byte() % 14) {
+    switch (input.Byte() % 15) {
         case 0:
             calls.Show(input.Byte() & 1);
             break;
@@ -128,11 +130,20 @@ void CallCharacter(bus::BusCharacter& character, Input& input) {
         case 10:
         case 11:
             calls.Set(input.Byte() & 1 ? QString() : input.Text(),
-                      QLatin1String(properties[input.Byte() % 12]), QDBusVariant(AnyValue(input)));
+                      QLatin1String(properties[input.Byte() % std::size(properties)]),
+                      QDBusVariant(AnyValue(input)));
             break;
         case 12:
-            calls.Get(QString(), QLatin1String(properties[input.Byte() % 12]));
+            calls.Get(QString(), QLatin1String(properties[input.Byte() % std::size(properties)]));
             break;
+        case 13: {
+            QVariantMap voice;
+            for (int key = input.Byte() % 4; key > 0; --key)
+                voice.insert(QLatin1String(voice_keys[input.Byte() % std::size(voice_keys)]),
+                             AnyValue(input));
+            calls.SpeakWith(input.Text(), input.Byte() & 1 ? QString() : input.Text(), voice);
+            break;
+        }
         default:
             calls.GetAll(input.Byte() & 1 ? QString() : input.Text());
             break;

@@ -80,15 +80,17 @@ class RecordingView final : public engine::CharacterView {
 class KeepingVoice final : public engine::Synthesizer {
   public:
     bool HasLanguage(int32_t language) const override { return voice_.HasLanguage(language); }
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(engine::Utterance)> done) override {
-        voice_.Synthesize(text, language, context, [this, done](engine::Utterance utterance) {
-            said = utterance;
-            done(std::move(utterance));
-        });
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings& voice,
+                    QObject* context, std::function<void(engine::Utterance)> done) override {
+        voice_.Synthesize(text, language, voice, context,
+                          [this, done](engine::Utterance utterance) {
+                              said = utterance;
+                              done(std::move(utterance));
+                          });
     }
-    std::shared_ptr<engine::SpeechStream> Stream(const QString& text, int32_t language) override {
-        stream = voice_.Stream(text, language);
+    std::shared_ptr<engine::SpeechStream> Stream(const QString& text, int32_t language,
+                                                 const service::VoiceSettings& voice) override {
+        stream = voice_.Stream(text, language, voice);
         return stream;
     }
     engine::Utterance Said() const { return stream ? stream->Whole() : said; }
@@ -148,7 +150,7 @@ int Run(const QString& monitor, int speeches) {
         voice.stream.reset();
         const auto asked = Steady::now();
         const auto request = performer.Enqueue(engine::SpeakJob{
-            engine::BalloonKind::Speech, QString::fromUtf8(text.text), {}, text.language});
+            engine::BalloonKind::Speech, QString::fromUtf8(text.text), {}, text.language, {}});
         QEventLoop loop;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &loop, [&] {

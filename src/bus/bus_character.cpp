@@ -70,6 +70,27 @@ const std::vector<PropertyRow>& PropertyTable() {
         {"TTSModeID", QMetaType::fromType<QString>(),
          [](const Character& c) { return Wrap(c.TTSModeID()); },
          [](Character& c, const QVariant& v) { c.SetTTSModeID(v.toString()); }},
+        {"SpeechRate", QMetaType::fromType<int>(),
+         [](const Character& c) { return Wrap(c.Voice().rate); },
+         [](Character& c, const QVariant& v) {
+             service::VoiceSettings voice = c.Voice();
+             voice.rate = v.value<int>();
+             c.SetVoice(voice);
+         }},
+        {"SpeechPitch", QMetaType::fromType<int>(),
+         [](const Character& c) { return Wrap(c.Voice().pitch); },
+         [](Character& c, const QVariant& v) {
+             service::VoiceSettings voice = c.Voice();
+             voice.pitch = v.value<int>();
+             c.SetVoice(voice);
+         }},
+        {"SpeechVolume", QMetaType::fromType<int>(),
+         [](const Character& c) { return Wrap(c.Voice().volume); },
+         [](Character& c, const QVariant& v) {
+             service::VoiceSettings voice = c.Voice();
+             voice.volume = v.value<int>();
+             c.SetVoice(voice);
+         }},
         {"AutoPopupMenu", QMetaType::fromType<bool>(),
          [](const Character& c) { return Wrap(c.AutoPopupMenu()); },
          [](Character& c, const QVariant& v) { c.SetAutoPopupMenu(v.toBool()); }},

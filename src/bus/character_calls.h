@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bus/bus_character.h"
+#include "bus/voice_changes.h"
 #include "service/character.h"
 #include "service/commands.h"
 #include "service/text_source.h"
@@ -82,6 +83,18 @@ class CharacterCalls {
                 [&](service::Character& character) {
                     return character.Speak(
                         text, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
+                },
+                Borrowers::Allowed);
+        }};
+    BusCall<uint(const QString&, const QString&, const QVariantMap&)> SpeakWith{
+        reach_,
+        [](BusCharacter& c, const QString& text, const QString& url, const QVariantMap& voice) {
+            return c.Request(
+                {text, url},
+                [&](service::Character& character) {
+                    return character.SpeakWith(
+                        text, url.isEmpty() ? std::nullopt : std::optional<QString>(url),
+                        VoiceChangesFromBus(voice));
                 },
                 Borrowers::Allowed);
         }};

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "service/commands.h"
 #include "service/event.h"
 #include "service/request.h"
+#include "service/voice_settings.h"
 
 namespace quenmor::service {
 
@@ -34,7 +36,13 @@ class Character {
     // Speaks `text` in a speech balloon; "|" separates alternatives, one chosen at random. With a
     // `url` the sound file is played instead of synthesised speech, the balloon showing `text`.
     // Fails when the sound file cannot be found or read, and when `url` is given but empty.
-    virtual RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) = 0;
+    RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) {
+        return SpeakWith(std::move(text), std::move(url), VoiceChanges());
+    }
+    // Speaks as Speak does, with `voice`'s changes of the character's voice settings for this
+    // request alone. Fails also on a setting out of its range.
+    virtual RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+                                    const VoiceChanges& voice) = 0;
     // Shows `text` in a thought balloon.
     virtual RequestHandle Think(const QString& text) = 0;
     // Plays the animation called `animation`. Fails when the character has none of that name.
@@ -74,6 +82,11 @@ class Character {
     // The text-to-speech mode, a GUID in braces. The put fails for a mode the service lacks.
     virtual QString TTSModeID() const = 0;
     virtual void SetTTSModeID(const QString& mode) = 0;
+
+    // How fast, how high and how loud the character speaks when a request does not say. The put
+    // fails on a setting out of its range and changes nothing then.
+    virtual VoiceSettings Voice() const = 0;
+    virtual void SetVoice(const VoiceSettings& voice) = 0;
 
     // The names of the character's animations, in the order of its file.
     virtual QStringList AnimationNames() const = 0;

@@ -151,6 +151,11 @@ TEST_F(LendingTest, ABorrowerMaySpeakThinkPlayAndReadButNothingOfTheOwners) {
     };
     const std::vector<Row> rows = {
         {"Speak", [&] { calls.Speak("Hello", ""); }, true},
+        {"SpeakWith",
+         [&] {
+             calls.SpeakWith("Hello", "", {{"rate", 150}});
+         },
+         true},
         {"Think", [&] { calls.Think("Hmm"); }, true},
         {"Play", [&] { calls.Play("Greet"); }, true},
         {"Get", [&] { calls.Get("", "Left"); }, true},
@@ -165,6 +170,7 @@ TEST_F(LendingTest, ABorrowerMaySpeakThinkPlayAndReadButNothingOfTheOwners) {
          false},
         {"Set Height",
          [&] { calls.Set("", "Height", QDBusVariant(QVariant::fromValue<short>(50))); }, false},
+        {"Set SpeechRate", [&] { calls.Set("", "SpeechRate", QDBusVariant(150)); }, false},
     };
     for (const Row& row : rows) {
         control_.ClearCalls();
@@ -245,6 +251,35 @@ TEST_F(LendingTest, TheViewsGoWhenTheLentCharacterDoes) {
     EXPECT_EQ(RefusalOf([&] { clients_.Borrow(":1.7"); }), ErrorKind::NoSuchCharacter);
     EXPECT_TRUE(host_.watched.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ClientCharactersTest, VoiceSettingsAreReadFromTheBusAndOddOnesRefused) {
+    const QString path = clients_.Load(":1.5", "Merlin", "");
+    CallsAs calls(clients_, ":1.5", path);
+    control_.ClearCalls();
+    calls.SpeakWith("Hello", "", {{"rate", 150}, {"volume", QVariant::fromValue<uchar>(40)}});
+    calls.SpeakWith("Plain", "", {});
+    calls.SpeakWith("Double", "", {{"pitch", 80.0}});
+    EXPECT_EQ(control_.calls(), (QStringList{"Speak(\"Hello\", omitted, 150, omitted, 40)",
+                                             "Speak(\"Plain\", omitted)",
+                                             "Speak(\"Double\", omitted, omitted, 80, omitted)"}));
+    struct Refused {
+        QVariantMap voice;
+    };
+    const Refused refused[] = {
+        {{{"speed", 150}}},   {{{"rate", "fast"}}}, {{{"rate", 150.5}}},
+        {{{"volume", true}}}, {{{"pitch", 1e12}}},
+    };
+    for (const Refused& odd : refused) {
+        control_.ClearCalls();
+        EXPECT_EQ(RefusalOf([&] { calls.SpeakWith("Never", "", odd.voice); }),
+                  ErrorKind::InvalidArgument)
+            << odd.voice.firstKey().toStdString();
+        EXPECT_TRUE(control_.calls().isEmpty());
+    }
+    calls.Set("", "SpeechVolume", QDBusVariant(30));
+    EXPECT_EQ(calls.Get("", "SpeechVolume").variant().toInt(), 30);
+    EXPECT_EQ(calls.GetAll("").value("SpeechRate").toInt(), 100);
 }
 
 }  // namespace

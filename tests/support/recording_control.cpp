@@ -109,8 +109,12 @@ class FakeCharacter : public service::Character {
         state_->visible = false;
         return NewRequest();
     }
-    RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) override {
-        Log("Speak", {Formatted(text), Formatted(url)});
+    RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+                            const service::VoiceChanges& voice) override {
+        QStringList arguments{Formatted(text), Formatted(url)};
+        if (!voice.Empty())
+            arguments << Formatted(voice.rate) << Formatted(voice.pitch) << Formatted(voice.volume);
+        Log("Speak", arguments);
         return NewRequest();
     }
     RequestHandle Think(const QString& text) override {
@@ -165,6 +169,15 @@ class FakeCharacter : public service::Character {
     void SetLanguageID(int32_t language) override {
         Log("SetLanguageID", {QString::number(language)});
         state_->language = language;
+    }
+    service::VoiceSettings Voice() const override {
+        Log("Voice", {});
+        return state_->voice;
+    }
+    void SetVoice(const service::VoiceSettings& voice) override {
+        Log("SetVoice", {QString::number(voice.rate), QString::number(voice.pitch),
+                         QString::number(voice.volume)});
+        state_->voice = voice;
     }
     QString TTSModeID() const override {
         Log("TTSModeID", {});

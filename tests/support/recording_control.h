@@ -51,6 +51,7 @@ struct FakeCharacterState {
     bool visible = false;
     bool auto_popup_menu = true;
     int32_t language = 1033;
+    service::VoiceSettings voice;
     QString tts_mode;
     std::vector<FakeCommand> commands;
 };

@@ -142,9 +142,12 @@ std::variant<Invocation, UsageError> ParseArguments(const QStringList& arguments
             invocation.options.selection = true;
             continue;
         }
-        // --character FILE, --character=FILE, and the same for --language.
+        // --character FILE, --character=FILE, and the same for the others that take a value.
         const QString option = argument.section(QLatin1Char('='), 0, 0);
-        if (option != QLatin1String("--character") && option != QLatin1String("--language"))
+        static const QStringList valued{QStringLiteral("--character"), QStringLiteral("--language"),
+                                        QStringLiteral("--rate"), QStringLiteral("--pitch"),
+                                        QStringLiteral("--volume")};
+        if (!valued.contains(option))
             return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
         QString value;
         if (argument.contains(QLatin1Char('='))) {
@@ -154,7 +157,19 @@ std::variant<Invocation, UsageError> ParseArguments(const QStringList& arguments
         } else {
             return UsageError{QStringLiteral("%1 needs a value").arg(option)};
         }
-        if (option == QLatin1String("--character")) {
+        if (option == QLatin1String("--rate") || option == QLatin1String("--pitch") ||
+            option == QLatin1String("--volume")) {
+            bool whole = false;
+            const int percent = value.toInt(&whole);
+            if (!whole)
+                return UsageError{QStringLiteral("%1 needs a whole number of percent, not '%2'")
+                                      .arg(option, value)};
+            std::optional<int>& setting =
+                option == QLatin1String("--rate")    ? invocation.options.voice.rate
+                : option == QLatin1String("--pitch") ? invocation.options.voice.pitch
+                                                     : invocation.options.voice.volume;
+            setting = percent;
+        } else if (option == QLatin1String("--character")) {
             if (value.isEmpty())
                 return UsageError{QStringLiteral("--character needs a file name")};
             invocation.options.character_file = value;
@@ -249,6 +264,9 @@ QString UsageText() {
         "      --desktop         use the desktop character that quenmor-companion keeps, when it\n"
         "                        runs (never hiding or unloading it); else load one as usual\n"
         "      --selection       with say: speak the selected text (else the clipboard's)\n"
+        "      --rate PERCENT    speak at this rate, of the voice's normal (25-400)\n"
+        "      --pitch PERCENT   speak at this pitch, of the voice's normal (25-400)\n"
+        "      --volume PERCENT  speak at this volume, of full (0-100)\n"
         "  -h, --help            show this text\n"
         "      --version         show the version\n"
         "\n"

@@ -8,6 +8,8 @@
 #include <optional>
 #include <variant>
 
+#include "service/voice_settings.h"
+
 namespace quenmor::ctl {
 
 // One thing the character does, or one question put to it.
@@ -32,6 +34,8 @@ struct Options {
     // say --selection: the text is the primary selection (else the clipboard), read when the
     // step is done.
     bool selection = false;
+    // --rate, --pitch, --volume: percent, for this program's speech alone.
+    service::VoiceChanges voice;
 };
 
 // What the command line asks for: the help text, one step, or a script read from standard input.

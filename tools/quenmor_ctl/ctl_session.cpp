@@ -90,7 +90,7 @@ Exit Session::Do(const Step& step) {
     try {
         switch (step.kind) {
             case Step::Kind::Say:
-                return Await(character_->Speak(step.text, std::nullopt));
+                return Await(character_->SpeakWith(step.text, std::nullopt, options_.voice));
             case Step::Kind::Think:
                 return Await(character_->Think(step.text));
             case Step::Kind::Play:

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "service/voice_settings.h"
+
 namespace quenmor::bus::client {
 
 // Only what the client set or was told: a property it never touched is left as a new load has it.
@@ -27,6 +29,7 @@ struct CharacterRecord {
     std::optional<int32_t> language;
     std::optional<QString> tts_mode;
     std::optional<bool> auto_popup_menu;
+    std::optional<service::VoiceSettings> voice;
     bool visible = false;
     std::vector<Command> commands;  // in the order added
 };

@@ -79,14 +79,27 @@ service::RequestHandle RemoteCharacter::Hide(std::optional<double> fast) {
     return Track(Answer(Proxy().Hide(IsFast(fast))));
 }
 
-service::RequestHandle RemoteCharacter::Speak(std::optional<QString> text,
-                                              std::optional<QString> url) {
+service::RequestHandle RemoteCharacter::SpeakWith(std::optional<QString> text,
+                                                  std::optional<QString> url,
+                                                  const service::VoiceChanges& voice) {
     // On the bus an empty url means none at all; a sound file's name given empty is refused here,
     // as the engine refuses it in-process, instead of speaking the text.
     if (url && url->isEmpty())
         throw service::ServiceError(QStringLiteral("no sound file was given"));
-    return Track(
-        Answer(Proxy().Speak(text.value_or(QString()), ForService(url.value_or(QString())))));
+    const QString said = text.value_or(QString());
+    const QString file = ForService(url.value_or(QString()));
+    // A service from before voice settings answers Speak alone; a request that changes nothing
+    // needs no more.
+    if (voice.Empty())
+        return Track(Answer(Proxy().Speak(said, file)));
+    QVariantMap settings;
+    if (voice.rate)
+        settings.insert(QStringLiteral("rate"), *voice.rate);
+    if (voice.pitch)
+        settings.insert(QStringLiteral("pitch"), *voice.pitch);
+    if (voice.volume)
+        settings.insert(QStringLiteral("volume"), *voice.volume);
+    return Track(Answer(Proxy().SpeakWith(said, file, settings)));
 }
 
 service::RequestHandle RemoteCharacter::Think(const QString& text) {
@@ -163,6 +176,24 @@ void RemoteCharacter::SetLanguageID(int32_t language) {
     WriteProperty("LanguageID", QVariant::fromValue<int>(language));
     record_.language = language;
 }
+service::VoiceSettings RemoteCharacter::Voice() const {
+    service::VoiceSettings voice;
+    voice.rate = ReadProperty("SpeechRate").toInt();
+    voice.pitch = ReadProperty("SpeechPitch").toInt();
+    voice.volume = ReadProperty("SpeechVolume").toInt();
+    return voice;
+}
+
+void RemoteCharacter::SetVoice(const service::VoiceSettings& voice) {
+    // Checked here too, so that a setting out of range does not leave the others half written.
+    if (const QString fault = service::VoiceSettingsFault(voice); !fault.isEmpty())
+        throw service::ServiceError(fault);
+    WriteProperty("SpeechRate", QVariant::fromValue<int>(voice.rate));
+    WriteProperty("SpeechPitch", QVariant::fromValue<int>(voice.pitch));
+    WriteProperty("SpeechVolume", QVariant::fromValue<int>(voice.volume));
+    record_.voice = voice;
+}
+
 QString RemoteCharacter::TTSModeID() const {
     return ReadProperty("TTSModeID").toString();
 }

@@ -42,7 +42,8 @@ class RemoteCharacter final : public service::Character, public service::Command
     QString Name() const override;
     service::RequestHandle Show(std::optional<double> fast) override;
     service::RequestHandle Hide(std::optional<double> fast) override;
-    service::RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) override;
+    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+                                     const service::VoiceChanges& voice) override;
     service::RequestHandle Think(const QString& text) override;
     service::RequestHandle Play(const QString& animation) override;
     service::RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) override;
@@ -65,6 +66,8 @@ class RemoteCharacter final : public service::Character, public service::Command
     void SetAutoPopupMenu(bool on) override;
     int32_t LanguageID() const override;
     void SetLanguageID(int32_t language) override;
+    service::VoiceSettings Voice() const override;
+    void SetVoice(const service::VoiceSettings& voice) override;
     QString TTSModeID() const override;
     void SetTTSModeID(const QString& mode) override;
     QStringList AnimationNames() const override;

@@ -84,6 +84,8 @@ QStringList RemoteCharacter::Restore() {
         step([&] { SetTTSModeID(*wanted.tts_mode); });
     if (wanted.auto_popup_menu)
         step([&] { SetAutoPopupMenu(*wanted.auto_popup_menu); });
+    if (wanted.voice)
+        step([&] { SetVoice(*wanted.voice); });
     record_.commands.clear();
     for (const CharacterRecord::Command& command : wanted.commands)
         step([&] {

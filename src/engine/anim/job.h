@@ -11,6 +11,7 @@
 #include "engine/anim/character_view.h"
 #include "engine/voice/utterance.h"
 #include "service/languages.h"
+#include "service/voice_settings.h"
 
 namespace quenmor::engine {
 
@@ -30,6 +31,7 @@ struct SpeakJob {
     QString text;                    // the one alternative chosen at the call
     std::optional<Utterance> sound;  // a sound file read at the call, played instead of speech
     int32_t language = service::kDefaultLanguage;  // the character's language at the call
+    service::VoiceSettings voice;                  // the request's rate, pitch and volume
 };
 struct MoveJob {
     QPoint to;

@@ -39,7 +39,8 @@ void Performer::RunSpeak(const SpeakJob& job) {
     if (job.kind == BalloonKind::Speech && voice_.synthesizer) {
         const uint64_t generation = ++speech_generation_;
         // Asked for first, so the voice is already on its way while the rest is set up.
-        std::shared_ptr<SpeechStream> stream = voice_.synthesizer->Stream(job.text, job.language);
+        std::shared_ptr<SpeechStream> stream =
+            voice_.synthesizer->Stream(job.text, job.language, job.voice);
         synthesis_context_ = std::make_unique<QObject>();
         const QString text = job.text;
         // A voice that never answers must not hold the queue: go on silently after a while. The
@@ -59,7 +60,7 @@ void Performer::RunSpeak(const SpeakJob& job) {
         if (streaming)
             return;
         voice_.synthesizer->Synthesize(
-            job.text, job.language, synthesis_context_.get(),
+            job.text, job.language, job.voice, synthesis_context_.get(),
             [this, alive = std::weak_ptr<bool>(alive_), generation, player,
              text](Utterance utterance) {
                 if (alive.expired() || generation != speech_generation_ || !speaking_)

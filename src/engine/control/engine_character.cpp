@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/control/character_check.h"
+#include "engine/voice/utterance.h"
 #include "service/service_error.h"
 
 namespace quenmor::engine {
@@ -49,7 +50,7 @@ EngineCharacter::EngineCharacter(const QString& id, CharacterData data, const En
       view_(std::make_unique<PicturesFirstView>(*stage_, *late_pictures_)),
       performer_(std::make_unique<Performer>(
           *data_, *view_, clock,
-          Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
+          engine::Voice{parts.synthesizer, own_player_ ? own_player_.get() : parts.player})),
       language_(data_->default_language),
       tts_mode_(QString::fromLatin1(service::kTtsModeId)) {
     stage_->on_context_menu = [this](QPoint at) {
@@ -167,15 +168,20 @@ QString EngineCharacter::ChooseAlternative(const QString& text) const {
     return alternatives[static_cast<qsizetype>(pick)].trimmed();
 }
 
-service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
-                                              std::optional<QString> url) {
+service::RequestHandle EngineCharacter::SpeakWith(std::optional<QString> text,
+                                                  std::optional<QString> url,
+                                                  const service::VoiceChanges& voice) {
     CheckLoaded();
+    const service::VoiceSettings settings = voice.Over(voice_);
+    if (const QString fault = service::VoiceSettingsFault(settings); !fault.isEmpty())
+        throw ServiceError(fault);
     if (!url && broken_.isEmpty())
         performer_->ExpectSpeech();
     SpeakJob job;
     job.kind = BalloonKind::Speech;
     job.text = ChooseAlternative(text.value_or(QString()));
     job.language = language_;
+    job.voice = settings;
     if (!url)
         CheckVoice();
     if (url) {
@@ -193,6 +199,7 @@ service::RequestHandle EngineCharacter::Speak(std::optional<QString> text,
         } catch (const std::exception& error) {
             throw ServiceError(QStringLiteral("%1: %2").arg(*url, QString::fromUtf8(error.what())));
         }
+        ScaleVolume(*job.sound, settings.volume);
     }
     return Enqueue(std::move(job));
 }
@@ -346,6 +353,18 @@ void EngineCharacter::SetLanguageID(int32_t language) {
     if (synthesizer_ && !synthesizer_->HasLanguage(language))
         throw ServiceError(QStringLiteral("there is no voice for language %1").arg(language));
     language_ = language;
+}
+
+service::VoiceSettings EngineCharacter::Voice() const {
+    CheckLoaded();
+    return voice_;
+}
+
+void EngineCharacter::SetVoice(const service::VoiceSettings& voice) {
+    CheckLoaded();
+    if (const QString fault = service::VoiceSettingsFault(voice); !fault.isEmpty())
+        throw ServiceError(fault);
+    voice_ = voice;
 }
 
 QString EngineCharacter::TTSModeID() const {

@@ -38,7 +38,8 @@ class EngineCharacter final : public service::Character,
     QString Name() const override;
     service::RequestHandle Show(std::optional<double> fast) override;
     service::RequestHandle Hide(std::optional<double> fast) override;
-    service::RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) override;
+    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+                                     const service::VoiceChanges& voice) override;
     service::RequestHandle Think(const QString& text) override;
     service::RequestHandle Play(const QString& animation) override;
     service::RequestHandle MoveTo(int16_t x, int16_t y, std::optional<double> speed) override;
@@ -62,6 +63,8 @@ class EngineCharacter final : public service::Character,
 
     int32_t LanguageID() const override;
     void SetLanguageID(int32_t language) override;
+    service::VoiceSettings Voice() const override;
+    void SetVoice(const service::VoiceSettings& voice) override;
     QString TTSModeID() const override;
     void SetTTSModeID(const QString& mode) override;
 
@@ -114,6 +117,7 @@ class EngineCharacter final : public service::Character,
     QString broken_;
     bool auto_popup_menu_ = true;
     int32_t language_ = service::kDefaultLanguage;
+    service::VoiceSettings voice_;
     QString tts_mode_;
 
     service::Event<const service::Request&> started_;

@@ -37,10 +37,11 @@ void LazySynthesizer::Expect() {
         real->Expect();
 }
 
-void LazySynthesizer::Synthesize(const QString& text, int32_t language, QObject* context,
+void LazySynthesizer::Synthesize(const QString& text, int32_t language,
+                                 const service::VoiceSettings& voice, QObject* context,
                                  std::function<void(Utterance)> done) {
     if (Synthesizer* real = Real()) {
-        real->Synthesize(text, language, context, std::move(done));
+        real->Synthesize(text, language, voice, context, std::move(done));
         return;
     }
     // Never inside the call, as a voice answers.
@@ -48,9 +49,10 @@ void LazySynthesizer::Synthesize(const QString& text, int32_t language, QObject*
         QTimer::singleShot(0, context, [done = std::move(done)] { done(Utterance{}); });
 }
 
-std::shared_ptr<SpeechStream> LazySynthesizer::Stream(const QString& text, int32_t language) {
+std::shared_ptr<SpeechStream> LazySynthesizer::Stream(const QString& text, int32_t language,
+                                                      const service::VoiceSettings& voice) {
     Synthesizer* real = Real();
-    return real ? real->Stream(text, language) : nullptr;
+    return real ? real->Stream(text, language, voice) : nullptr;
 }
 
 AudioPlayer& LazyAudioPlayer::Made() {

@@ -36,9 +36,12 @@ class LazySynthesizer final : public Synthesizer {
     QString UnavailableReason() const override;
     bool HasLanguage(int32_t language) const override;
     void Expect() override;
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override;
-    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) override;
+    using Synthesizer::Stream;
+    using Synthesizer::Synthesize;
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings& voice,
+                    QObject* context, std::function<void(Utterance)> done) override;
+    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language,
+                                         const service::VoiceSettings& voice) override;
 
   private:
     Synthesizer* Real() const;

@@ -145,24 +145,30 @@ bool EspeakEngine::HasLanguage(int32_t language_id) {
     return languages_.count(std::string(language->espeak)) > 0;
 }
 
-EspeakEngine::Request::Request(const QString& text, int32_t language_id)
-    : text(text), language_id(language_id), collector(std::make_shared<Collector>(text)) {}
+EspeakEngine::Request::Request(const QString& text, int32_t language_id,
+                               const service::VoiceSettings& voice)
+    : text(text),
+      language_id(language_id),
+      voice(voice),
+      collector(std::make_shared<Collector>(text)) {}
 
 bool EspeakEngine::Request::Cancelled() const {
     return (cancelled && cancelled->load()) || (stream && stream->cancelled());
 }
 
-void EspeakEngine::Enqueue(const QString& text, int32_t language_id, Delivery deliver,
+void EspeakEngine::Enqueue(const QString& text, int32_t language_id,
+                           const service::VoiceSettings& voice, Delivery deliver,
                            std::shared_ptr<const std::atomic<bool>> cancelled) {
-    Request request(text, language_id);
+    Request request(text, language_id, voice);
     request.deliver = std::move(deliver);
     request.cancelled = std::move(cancelled);
     Push(std::move(request));
 }
 
 void EspeakEngine::Enqueue(const QString& text, int32_t language_id,
+                           const service::VoiceSettings& voice,
                            std::shared_ptr<SpeechStream> stream) {
-    Request request(text, language_id);
+    Request request(text, language_id, voice);
     request.stream = std::move(stream);
     Push(std::move(request));
 }
@@ -289,6 +295,17 @@ bool EspeakEngine::SelectVoice(int32_t language_id) {
     return true;
 }
 
+void EspeakEngine::ApplySettings(const service::VoiceSettings& voice) {
+    // espeak-ng's own scales: words a minute, 50 its normal pitch of 0-100, 100 its normal volume.
+    const int rate =
+        std::clamp(espeakRATE_NORMAL * voice.rate / 100, espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+    const int pitch = std::clamp(50 * voice.pitch / 100, 0, 100);
+    const int volume = std::clamp(voice.volume, 0, 100);
+    espeak_SetParameter(espeakRATE, rate, 0);
+    espeak_SetParameter(espeakPITCH, pitch, 0);
+    espeak_SetParameter(espeakVOLUME, volume, 0);
+}
+
 Utterance EspeakEngine::Speak(Request& request) {
     Collector& collector = *request.collector;
     if (sample_rate_ > 0 && !collector.blank && SelectVoice(request.language_id)) {
@@ -296,6 +313,7 @@ Utterance EspeakEngine::Speak(Request& request) {
         collector.abort = &abort_;
         collector.cancelled = request.cancelled.get();
         collector.stream = request.stream.get();
+        ApplySettings(request.voice);
         g_collector = &collector;
         // Plain text: no SSML and no [[phonemes]], so "<b> & co" is spoken as it stands.
         espeak_Synth(collector.utf8.constData(), static_cast<size_t>(collector.utf8.size()) + 1, 0,

@@ -16,6 +16,7 @@
 
 #include "engine/voice/speech_stream.h"
 #include "engine/voice/utterance.h"
+#include "service/voice_settings.h"
 
 namespace quenmor::engine {
 
@@ -44,15 +45,17 @@ class EspeakEngine {
     // Wakes the worker ahead of a request that is on its way: waking a thread that has slept a
     // while takes longer than making the request ready, so the two overlap.
     void Expect();
-    // Queues `text` to be spoken in `language_id`; `deliver` runs on the worker thread with the
-    // result (an utterance without samples when there is no voice for the language). Requests
-    // made after Shutdown are dropped. Once `cancelled` is set (from any thread) the request is
-    // not wanted: its synthesis stops at the next chunk, or never starts, and nothing is delivered.
-    void Enqueue(const QString& text, int32_t language_id, Delivery deliver,
-                 std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
+    // Queues `text` to be spoken in `language_id` at `voice`'s rate, pitch and volume; `deliver`
+    // runs on the worker thread with the result (an utterance without samples when there is no
+    // voice for the language). Requests made after Shutdown are dropped. Once `cancelled` is set
+    // (from any thread) the request is not wanted: its synthesis stops at the next chunk, or never
+    // starts, and nothing is delivered.
+    void Enqueue(const QString& text, int32_t language_id, const service::VoiceSettings& voice,
+                 Delivery deliver, std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
     // Queues `text` to be spoken into `stream` as it is synthesised (it ends without samples when
     // there is no voice for the language). A cancelled stream is left as it is, unfinished.
-    void Enqueue(const QString& text, int32_t language_id, std::shared_ptr<SpeechStream> stream);
+    void Enqueue(const QString& text, int32_t language_id, const service::VoiceSettings& voice,
+                 std::shared_ptr<SpeechStream> stream);
     // The rate of the samples, once the library has started (0 when it did not); waits for it.
     int SampleRate();
     // Cuts the running synthesis short, drops the queue and joins the worker thread.
@@ -65,12 +68,13 @@ class EspeakEngine {
 
   private:
     struct Request {
-        Request(const QString& text, int32_t language_id);
+        Request(const QString& text, int32_t language_id, const service::VoiceSettings& voice);
         // Whether the asker has let go of it.
         bool Cancelled() const;
 
         QString text;
         int32_t language_id = 0;
+        service::VoiceSettings voice;
         Delivery deliver;                      // gets the whole utterance, or
         std::shared_ptr<SpeechStream> stream;  // gets each chunk as it comes
         // Set by the asker of a delivery who lets go of it; a stream is cancelled on its own.
@@ -86,6 +90,8 @@ class EspeakEngine {
     void Start();
     Utterance Speak(Request& request);
     bool SelectVoice(int32_t language_id);
+    // Sets espeak-ng's rate, pitch and volume for the next synthesis.
+    void ApplySettings(const service::VoiceSettings& voice);
 
     std::mutex mutex_;
     std::condition_variable wake_;

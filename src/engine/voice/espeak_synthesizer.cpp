@@ -38,7 +38,8 @@ void EspeakSynthesizer::Expect() {
     EspeakEngine::Instance().Expect();
 }
 
-void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObject* context,
+void EspeakSynthesizer::Synthesize(const QString& text, int32_t language,
+                                   const service::VoiceSettings& voice, QObject* context,
                                    std::function<void(Utterance)> done) {
     if (context == nullptr || !done) {
         return;
@@ -57,7 +58,7 @@ void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObjec
         context, &QObject::destroyed, relay.get(), [cancelled] { *cancelled = true; },
         Qt::DirectConnection);
     EspeakEngine::Instance().Enqueue(
-        text, language,
+        text, language, voice,
         [result, relay](Utterance utterance) {
             *result = std::move(utterance);
             emit relay->Ready();
@@ -65,10 +66,11 @@ void EspeakSynthesizer::Synthesize(const QString& text, int32_t language, QObjec
         std::move(cancelled));
 }
 
-std::shared_ptr<SpeechStream> EspeakSynthesizer::Stream(const QString& text, int32_t language) {
+std::shared_ptr<SpeechStream> EspeakSynthesizer::Stream(const QString& text, int32_t language,
+                                                        const service::VoiceSettings& voice) {
     EspeakEngine& engine = EspeakEngine::Instance();
     auto stream = std::make_shared<SpeechStream>(text, std::max(engine.SampleRate(), 1), 1);
-    engine.Enqueue(text, language, stream);
+    engine.Enqueue(text, language, voice, stream);
     return stream;
 }
 

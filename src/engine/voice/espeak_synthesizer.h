@@ -24,9 +24,12 @@ class EspeakSynthesizer : public Synthesizer {
     bool HasLanguage(int32_t language) const override;
     void Expect() override;
     // A language without a voice yields an utterance without samples, words or duration.
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override;
-    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) override;
+    using Synthesizer::Stream;
+    using Synthesizer::Synthesize;
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings& voice,
+                    QObject* context, std::function<void(Utterance)> done) override;
+    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language,
+                                         const service::VoiceSettings& voice) override;
 };
 
 }  // namespace quenmor::engine

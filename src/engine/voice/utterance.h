@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,5 +38,14 @@ struct Utterance {
     std::vector<MouthMark> mouths;  // in time order
     int duration_ms = 0;
 };
+
+// Makes `utterance` sound at `percent` of its volume (100 leaves it as it is).
+inline void ScaleVolume(Utterance& utterance, int percent) {
+    if (percent >= 100)
+        return;
+    const int kept = std::max(percent, 0);
+    for (int16_t& sample : utterance.samples)
+        sample = static_cast<int16_t>(sample * kept / 100);
+}
 
 }  // namespace quenmor::engine

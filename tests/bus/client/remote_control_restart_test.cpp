@@ -88,6 +88,11 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     character->SetTop(45);
     character->SetLanguageID(2057);
     character->SetAutoPopupMenu(false);
+    character->SetVoice(service::VoiceSettings{140, 90, 70});
+    EXPECT_EQ(MessageOf([&] {
+                  character->SetVoice(service::VoiceSettings{140, 90, 101});
+              }),
+              QStringLiteral("the speech volume must be from 0 to 100 percent, not 101"));
     character->Commands().Add(QStringLiteral("One"), QStringLiteral("&One"), QStringLiteral("one"),
                               true, true);
     character->Commands().Add(QStringLiteral("Two"), QStringLiteral("&Two"), {}, true, true);
@@ -114,11 +119,22 @@ TEST_F(RemoteControlRestartTest, KeptCharactersComeBackAsTheyWere) {
     EXPECT_EQ(character->Top(), 45);
     EXPECT_EQ(character->LanguageID(), 2057);
     EXPECT_FALSE(character->AutoPopupMenu());
+    EXPECT_EQ(character->Voice(), (service::VoiceSettings{140, 90, 70}));
     EXPECT_TRUE(WaitUntil([&] { return character->Visible(); }));
     EXPECT_EQ(MessageOf([&] { character->Commands().Remove(QStringLiteral("One")); }), QString());
     EXPECT_FALSE(MessageOf([&] { character->Commands().Remove(QStringLiteral("Two")); }).isEmpty());
     EXPECT_EQ(MessageOf([&] { character->Speak(QStringLiteral("Back."), std::nullopt); }),
               QString());
+    EXPECT_EQ(MessageOf([&] {
+                  character->SpeakWith(QStringLiteral("Slowly."), std::nullopt,
+                                       service::VoiceChanges{60, std::nullopt, std::nullopt});
+              }),
+              QString());
+    EXPECT_EQ(MessageOf([&] {
+                  character->SpeakWith(QStringLiteral("Never."), std::nullopt,
+                                       service::VoiceChanges{500, std::nullopt, std::nullopt});
+              }),
+              QStringLiteral("the speech rate must be from 25 to 400 percent, not 500"));
 }
 
 TEST_F(RemoteControlRestartTest, ACharacterWhoseFileWentIsToldAsNotBroughtBack) {

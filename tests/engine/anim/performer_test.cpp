@@ -121,7 +121,8 @@ TEST_F(PerformerTest, LoopingPlayRunsUntilTheNextRequestThenReturns) {
 TEST_F(PerformerTest, CancellingStopsEverythingAndLeavesNoTimer) {
     ShowNow();
     const auto spin = performer_.Enqueue(PlayJob{kSpin});
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "never said", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "never said", {}, 1033, {}});
     performer_.CancelAll();
     EXPECT_EQ(spin->status(), Status::Cancelled);
     EXPECT_EQ(speak->status(), Status::Cancelled);
@@ -148,7 +149,8 @@ TEST_F(PerformerTest, StillCharacterWaitsOnlyForItsNextIdle) {
 
 TEST_F(PerformerTest, SpeechShowsWordByWordThenGoes) {
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "one two three", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "one two three", {}, 1033, {}});
     ASSERT_TRUE(view_.balloon);
     EXPECT_EQ(*view_.balloon, "one");
     EXPECT_EQ(view_.frames.back(), 3);  // talking
@@ -166,14 +168,14 @@ TEST_F(PerformerTest, SpeechShowsWordByWordThenGoes) {
 
 TEST_F(PerformerTest, EmptySpeechEndsAtOnceWithoutBalloon) {
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "", {}, 1033});
+    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "", {}, 1033, {}});
     EXPECT_EQ(speak->status(), Status::Done);
     EXPECT_FALSE(view_.balloon);
 }
 
 TEST_F(PerformerTest, ThoughtUsesAThoughtBalloonAndNoTalking) {
     ShowNow();
-    performer_.Enqueue(SpeakJob{BalloonKind::Thought, "hmm", {}, 1033});
+    performer_.Enqueue(SpeakJob{BalloonKind::Thought, "hmm", {}, 1033, {}});
     ASSERT_TRUE(view_.balloon);
     EXPECT_EQ(view_.balloon_kind, BalloonKind::Thought);
     EXPECT_TRUE(view_.frames.empty());
@@ -183,8 +185,8 @@ TEST_F(PerformerTest, ThoughtUsesAThoughtBalloonAndNoTalking) {
 class FakeSynthesizer final : public Synthesizer {
   public:
     bool HasLanguage(int32_t language) const override { return language == 1033; }
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override {
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings&,
+                    QObject* context, std::function<void(Utterance)> done) override {
         asked_text = text;
         asked_language = language;
         Utterance utterance;
@@ -235,7 +237,8 @@ FakePlayer VoicedPerformerTest::player_;
 TEST_F(VoicedPerformerTest, SpeechFollowsTheVoiceWordsAndMouth) {
     Application();
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     EXPECT_EQ(synthesizer_.asked_text, "hello world");
     EXPECT_FALSE(view_.balloon);  // nothing until the voice is there
     QCoreApplication::processEvents();
@@ -261,7 +264,8 @@ TEST_F(VoicedPerformerTest, ACharacterWithoutMouthsSpeaksWithItsAnimationAlone) 
     data_.mouths = {};
     player_.started = player_.stopped = false;
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     QCoreApplication::processEvents();
     ASSERT_TRUE(player_.started);
     EXPECT_EQ(view_.balloon.value_or(""), "hello");
@@ -278,7 +282,8 @@ TEST_F(VoicedPerformerTest, ACharacterWithoutMouthsSpeaksWithItsAnimationAlone) 
 TEST_F(VoicedPerformerTest, TheBalloonShowsThePunctuationTheVoiceLeavesOut) {
     Application();
     ShowNow();
-    const auto speak = performer_.Enqueue(SpeakJob{BalloonKind::Speech, "Hello, world.", {}, 1033});
+    const auto speak =
+        performer_.Enqueue(SpeakJob{BalloonKind::Speech, "Hello, world.", {}, 1033, {}});
     QCoreApplication::processEvents();
     EXPECT_EQ(view_.balloon.value_or(""), "Hello,");
     player_.position = 350;
@@ -294,7 +299,7 @@ TEST_F(VoicedPerformerTest, TheFirstWordWaitsForTheSoundToBeHeard) {
     Application();
     ShowNow();
     player_.heard = false;
-    performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033});
+    performer_.Enqueue(SpeakJob{BalloonKind::Speech, "hello world", {}, 1033, {}});
     QCoreApplication::processEvents();
     ASSERT_TRUE(player_.started);
     clock_.Advance(Performer::kSpeechPollMs);
@@ -312,7 +317,7 @@ TEST_F(VoicedPerformerTest, AVoiceAnsweringAfterTheQueueIsGoneIsIgnored) {
     auto performer =
         std::make_unique<Performer>(data_, view_, clock_, Voice{&synthesizer_, &player_});
     performer->Enqueue(ShowJob{Pace::Instant});
-    const auto speak = performer->Enqueue(SpeakJob{BalloonKind::Speech, "too late", {}, 1033});
+    const auto speak = performer->Enqueue(SpeakJob{BalloonKind::Speech, "too late", {}, 1033, {}});
     performer.reset();
     EXPECT_EQ(speak->status(), Status::Cancelled);
     player_.started = false;

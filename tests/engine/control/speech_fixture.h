@@ -34,10 +34,12 @@ class FakeSynthesizer final : public Synthesizer {
     static constexpr int kOpenMs = 120;
 
     bool HasLanguage(int32_t language) const override { return language != 1031; }
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override {
+    using Synthesizer::Synthesize;
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings& voice,
+                    QObject* context, std::function<void(Utterance)> done) override {
         asked.push_back(text);
         languages.push_back(language);
+        voices.push_back(voice);
         const Utterance utterance = Timeline(text);
         QTimer::singleShot(0, context, [done, utterance] { done(utterance); });
     }
@@ -59,6 +61,7 @@ class FakeSynthesizer final : public Synthesizer {
 
     std::vector<QString> asked;
     std::vector<int32_t> languages;
+    std::vector<service::VoiceSettings> voices;
 };
 
 // A sound device whose heard position the test sets; it has finished once all is heard.

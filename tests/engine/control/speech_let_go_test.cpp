@@ -18,12 +18,13 @@ using Status = service::Request::Status;
 class KeepingVoice final : public Synthesizer {
   public:
     bool HasLanguage(int32_t language) const override { return voice_.HasLanguage(language); }
-    void Synthesize(const QString& text, int32_t language, QObject* context,
-                    std::function<void(Utterance)> done) override {
-        voice_.Synthesize(text, language, context, std::move(done));
+    void Synthesize(const QString& text, int32_t language, const service::VoiceSettings& voice,
+                    QObject* context, std::function<void(Utterance)> done) override {
+        voice_.Synthesize(text, language, voice, context, std::move(done));
     }
-    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language) override {
-        streams.push_back(voice_.Stream(text, language));
+    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t language,
+                                         const service::VoiceSettings& voice) override {
+        streams.push_back(voice_.Stream(text, language, voice));
         return streams.back();
     }
 
@@ -91,11 +92,12 @@ class MuteVoice final : public Synthesizer {
   public:
     explicit MuteVoice(Delivery delivery) : delivery_(delivery) {}
     bool HasLanguage(int32_t) const override { return true; }
-    void Synthesize(const QString&, int32_t, QObject* context,
+    void Synthesize(const QString&, int32_t, const service::VoiceSettings&, QObject* context,
                     std::function<void(Utterance)>) override {
         contexts.push_back(context);
     }
-    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t) override {
+    std::shared_ptr<SpeechStream> Stream(const QString& text, int32_t,
+                                         const service::VoiceSettings&) override {
         if (delivery_ == Delivery::Whole)
             return nullptr;
         streams.push_back(std::make_shared<SpeechStream>(text, 22050, 1));

@@ -80,6 +80,10 @@ TEST(CtlArguments, TheDesktopCharacterAndTheSelectionAreOptions) {
     EXPECT_TRUE(selection.options.selection);
     EXPECT_EQ(selection.mode, Invocation::Mode::OneStep);
     EXPECT_EQ(selection.step.kind, Step::Kind::Say);
+    const Invocation voiced = Parsed("--rate 150 say Hi --volume=40");
+    EXPECT_EQ(voiced.options.voice.rate, 150);
+    EXPECT_EQ(voiced.options.voice.pitch, std::nullopt);
+    EXPECT_EQ(voiced.options.voice.volume, 40);
 }
 
 TEST(CtlArguments, LanguagesByTagOrIdentifier) {
@@ -123,6 +127,8 @@ TEST(CtlArguments, WrongUsageIsRefusedWithAMessage) {
         {{"--selection", "think"}, "--selection goes with say, without a text"},
         {{"--language", "de", "say", "Hi"}, "unknown language 'de'"},
         {{"--language"}, "--language needs a value"},
+        {{"--rate", "fast", "say", "Hi"}, "--rate needs a whole number of percent, not 'fast'"},
+        {{"say", "Hi", "--volume"}, "--volume needs a value"},
     };
     for (const auto& c : cases) {
         const auto result = ParseArguments(c.arguments);
