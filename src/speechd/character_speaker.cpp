@@ -3,6 +3,7 @@
 // one, else a character of the module's own, shown while it speaks.
 #include "speechd/character_speaker.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "service/languages.h"
@@ -39,6 +40,21 @@ int32_t EngineLanguage(const QString& tag) {
             return language.id;
     }
     return 0;
+}
+
+service::VoiceChanges VoiceFor(const ModuleSettings& settings) {
+    // espeak-ng's module: 80, 170 and 449 words a minute at -100, 0 and 100.
+    constexpr int kSlowest = 80, kNormal = 170, kFastest = 449;
+    const int words = settings.rate < 0 ? kNormal + (kNormal - kSlowest) * settings.rate / 100
+                                        : kNormal + (kFastest - kNormal) * settings.rate / 100;
+    service::VoiceChanges changes;
+    changes.rate = std::clamp((words * 100 + kNormal / 2) / kNormal,
+                              service::VoiceSettings::kMinRate, service::VoiceSettings::kMaxRate);
+    changes.pitch = std::clamp(100 + settings.pitch, service::VoiceSettings::kMinPitch,
+                               service::VoiceSettings::kMaxPitch);
+    changes.volume = std::clamp((settings.volume + 100) / 2, service::VoiceSettings::kMinVolume,
+                                service::VoiceSettings::kMaxVolume);
+    return changes;
 }
 
 CharacterSpeaker::CharacterSpeaker(ModuleConfig config, QString own_character,
@@ -146,12 +162,13 @@ void CharacterSpeaker::Queue(const Message& message, const ModuleSettings& setti
     const QString icon = message.kind == Message::Kind::SoundIcon
                              ? SoundIconFile(config_.sound_icons, message.data)
                              : QString();
+    const service::VoiceChanges voice = VoiceFor(settings);
     for (size_t i = 0; i < run.pieces.pieces.size(); ++i) {
         const QString& text = run.pieces.pieces[i].text;
         if (text.isEmpty() && icon.isEmpty())
             continue;
-        const service::RequestHandle request =
-            icon.isEmpty() ? speaker_->Speak(text, std::nullopt) : speaker_->Speak(text, icon);
+        const service::RequestHandle request = speaker_->SpeakWith(
+            text, icon.isEmpty() ? std::nullopt : std::optional<QString>(icon), voice);
         run.piece_of[request->id()] = i;
     }
     run_ = std::move(run);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "service/character.h"
+#include "service/voice_settings.h"
 #include "speechd/character_source.h"
 #include "speechd/module_config.h"
 #include "speechd/module_session.h"
@@ -29,6 +30,12 @@ struct SpeechEvents {
 // The engine's language (a row of service/languages.h) for a speech-dispatcher language tag
 // ("en-GB", "en", "RU"); 0 when the engine has no voice for it.
 int32_t EngineLanguage(const QString& tag);
+
+// speech-dispatcher's rate, pitch and volume (-100 to 100, 0 the voice's own) as the voice takes
+// them, in percent, mapped as its espeak-ng module maps them: the rate from 47 % to 264 % of the
+// normal, the pitch from 25 % (the voice's lowest) to 200 %, the volume from silence to full at
+// 100 (speech-dispatcher's default).
+service::VoiceChanges VoiceFor(const ModuleSettings& settings);
 
 class CharacterSpeaker final : public ModuleBackend {
   public:

@@ -47,7 +47,7 @@ constexpr std::array<std::pair<char16_t, const char*>, 32> kCharacterNames{{
 
 // Punctuation the voice passes over silently that espeak-ng's module names even in its "some"
 // mode (its EspeakPunctuationList default).
-constexpr char16_t kSomePunctuation[] = u"@+_";
+constexpr char16_t kSomePunctuation[] = u"@/+-_";
 
 const char* NameOf(QChar c) {
     for (const auto& [character, name] : kCharacterNames)

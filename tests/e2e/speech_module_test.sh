@@ -72,6 +72,21 @@ merlin_gone() { ! window_id Merlin; }
 [ "$(xdotool search --onlyvisible --name '^Merlin$' | wc -l)" = 1 ] || fail "more than one character spoke"
 wait_for 60 merlin_gone || fail "the character stayed after the quiet spell"
 
+# The rate reaches the voice: the same words said slower take longer.
+heard_at_rate() {
+  local recording="$E2E_WORK/rate$1.raw"
+  start_recording "$recording"
+  say -w -r "$1" "The quick brown fox jumps over the lazy dog" >"$E2E_WORK/rate.log" 2>&1 ||
+    fail "spd-say -r $1: $(cat "$E2E_WORK/rate.log")"
+  wait_for 30 sound_over "$recording" || fail "spd-say -r $1: nothing was heard"
+  stop_recording
+  heard_seconds "$recording"
+}
+normal=$(heard_at_rate 0); slow=$(heard_at_rate -80)
+echo "rate 0: heard ${normal}s; rate -80: heard ${slow}s"
+at_least "$slow" "$(awk -v n="$normal" 'BEGIN { print n + 0.3 }')" ||
+  fail "spd-say -r -80 took ${slow}s, no longer than the ${normal}s at the normal rate"
+
 # -S in mid-sentence: the voice stops long before the sentence's end.
 long="This sentence is a long one, said slowly and at length, so that it can be stopped well before its last words are reached."
 recording="$E2E_WORK/stop.raw"

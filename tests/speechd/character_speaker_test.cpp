@@ -37,10 +37,12 @@ class FakeCharacter : public service::Character {
         visible = false;
         return Request();
     }
-    service::RequestHandle Speak(std::optional<QString> text, std::optional<QString>) override {
+    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString>,
+                                     const service::VoiceChanges& voice) override {
         if (refuse_speak)
             throw service::ServiceError(QStringLiteral("the service is gone"));
         calls << QStringLiteral("Speak ") + text.value_or(QString());
+        voices.push_back(voice.Over({}));
         auto request = Request();
         spoken.push_back(request);
         return request;
@@ -72,6 +74,8 @@ class FakeCharacter : public service::Character {
     }
     QString TTSModeID() const override { return {}; }
     void SetTTSModeID(const QString&) override {}
+    service::VoiceSettings Voice() const override { return {}; }
+    void SetVoice(const service::VoiceSettings&) override { calls << QStringLiteral("SetVoice"); }
     QStringList AnimationNames() const override { return {}; }
     service::Commands& Commands() override { std::abort(); }
     service::Event<const service::Request&>& RequestStarted() override { return started; }
@@ -93,6 +97,7 @@ class FakeCharacter : public service::Character {
 
     QStringList calls;
     std::vector<std::shared_ptr<service::BasicRequest>> spoken;
+    std::vector<service::VoiceSettings> voices;
     bool visible = false;
     bool refuse_speak = false;
     int32_t language = service::kEnglishUs;
@@ -264,6 +269,39 @@ TEST_F(CharacterSpeakerTest, InitTellsWhyTheServiceCannotSpeak) {
     source_.unreachable = false;
     EXPECT_TRUE(speaker_.Init(&message));
     EXPECT_EQ(message.toStdString(), "speaking through Merlin");
+}
+
+TEST_F(CharacterSpeakerTest, RatePitchAndVolumeGoWithEachPiece) {
+    settings_.rate = -50;
+    settings_.pitch = 30;
+    settings_.volume = 100;
+    ASSERT_TRUE(Say("<speak>One <mark name=\"a\"/>two</speak>"));
+    ASSERT_EQ(source_.own->voices.size(), 2u);
+    for (const service::VoiceSettings& voice : source_.own->voices) {
+        EXPECT_EQ(voice.rate, 74);
+        EXPECT_EQ(voice.pitch, 130);
+        EXPECT_EQ(voice.volume, 100);
+    }
+}
+
+TEST(VoiceForTest, SpeechDispatchersRangesBecomePercents) {
+    struct Case {
+        int level;
+        int rate, pitch, volume;
+    };
+    const Case cases[] = {
+        {-100, 47, 25, 0},  {-50, 74, 50, 25},    {0, 100, 100, 50},
+        {50, 182, 150, 75}, {100, 264, 200, 100},
+    };
+    for (const Case& c : cases) {
+        ModuleSettings settings;
+        settings.rate = settings.pitch = settings.volume = c.level;
+        const service::VoiceSettings voice = VoiceFor(settings).Over({});
+        EXPECT_EQ(voice.rate, c.rate) << c.level;
+        EXPECT_EQ(voice.pitch, c.pitch) << c.level;
+        EXPECT_EQ(voice.volume, c.volume) << c.level;
+        EXPECT_TRUE(service::VoiceSettingsFault(voice).isEmpty()) << c.level;
+    }
 }
 
 TEST(EngineLanguageTest, TagsFindTheEnginesLanguages) {

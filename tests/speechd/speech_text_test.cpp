@@ -60,7 +60,7 @@ TEST(SpeechTextTest, PunctuationAndSpellingFollowTheSettings) {
     const Case cases[] = {
         {Punctuation::None, false, "Hi, you@home!", "Hi, you@home!"},
         {Punctuation::Some, false, "Hi, you@home!", "Hi, you at home!"},
-        {Punctuation::Most, false, "a_b+c", "a underscore b plus c"},
+        {Punctuation::Most, false, "a_b+c/d-e", "a underscore b plus c slash d dash e"},
         {Punctuation::All, false, "Hi, you!", "Hi comma you exclamation mark"},
         {Punctuation::Some, true, "Ab, c", "A b comma c"},
     };
