@@ -185,6 +185,15 @@ CONF
       "$first_sample" say.sd_quenmor "$monitor" -- spd-say -o quenmor --wait "Hello" >>"$samples" 2>/dev/null
       "$first_sample" say.sd_espeak "$monitor" -- spd-say -o espeak-ng --wait "Hello" >>"$samples" 2>/dev/null
     done
+    # spd-say -S in mid-sentence, to the last sound on the sink.
+    long="This sentence is long enough to be stopped well before its end by another program"
+    for _ in $(seq 1 "$say_runs"); do
+      for module in quenmor espeak-ng; do
+        spd-say -o "$module" "$long" >/dev/null 2>&1
+        "$first_sample" --until-silent "stop.sd_$module" "$monitor" -- spd-say -S >>"$samples" 2>/dev/null
+        spd-say -o "$module" --wait "Ready." >/dev/null 2>&1
+      done
+    done
     unset SPEECHD_ADDRESS
     kill "$spd_private" 2>/dev/null; wait "$spd_private" 2>/dev/null
   fi
@@ -288,6 +297,8 @@ if [ "$bus_bench" = 1 ]; then
   line "script say: … against espeak-ng alone" "$c ms" "$e ms espeak-ng" "$(ratio "$c" "$e")×" "≤ 1.50×" "$(spread say.espeak) ms" "$(verdict "$(ratio "$c" "$e")" 1.5)"
   q=$(med say.sd_quenmor); e=$(med say.sd_espeak)
   [ -n "$q" ] && line "spd-say -o quenmor → first sample" "$q ms" "$e ms -o espeak-ng" "$(ratio "$q" "$e")×" "≤ 1.20×" "$(spread say.sd_quenmor) ms" "$(verdict "$(ratio "$q" "$e")" 1.2)"
+  q=$(med stop.sd_quenmor); e=$(med stop.sd_espeak-ng)
+  [ -n "$q" ] && line "spd-say -S → last sound: quenmor" "$q ms" "$e ms -o espeak-ng" "" "≤ 100 ms" "$(spread stop.sd_quenmor) ms" "$(verdict "$q" 100)"
   g=$(med bus.get_us); q=$(med bus.ping_us); d=$(med bus.gdbus_us)
   line "bus: property read round trip" "$g µs" "$q µs Peer.Ping" "$(ratio "$g" "$q")×" "(reported)" "p95 $(p95 bus.get_us) µs" ""
   line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"
