@@ -26,6 +26,30 @@ std::optional<T> Named(const QByteArray& value,
     return std::nullopt;
 }
 
+// Sets `field` to the meaning of `value` among `names`; false (leaving it) for none of them.
+template <typename T, std::size_t N>
+bool SetNamed(T& field, const QByteArray& value,
+              const std::array<std::pair<const char*, T>, N>& names) {
+    const std::optional<T> meaning = Named(value, names);
+    if (meaning)
+        field = *meaning;
+    return meaning.has_value();
+}
+
+constexpr std::array<std::pair<const char*, Punctuation>, 4> kPunctuationModes{{
+    {"none", Punctuation::None},
+    {"some", Punctuation::Some},
+    {"most", Punctuation::Most},
+    {"all", Punctuation::All},
+}};
+constexpr std::array<std::pair<const char*, bool>, 2> kSpellingModes{
+    {{"on", true}, {"off", false}}};
+constexpr std::array<std::pair<const char*, Capitals>, 3> kCapitalModes{{
+    {"none", Capitals::None},
+    {"spell", Capitals::Spell},
+    {"icon", Capitals::Icon},
+}};
+
 // speech-dispatcher writes "NULL" for a string setting the client left unset.
 QString Text(const QByteArray& value) {
     return value == "NULL" ? QString() : QString::fromUtf8(value);
@@ -45,39 +69,12 @@ bool ApplySetting(ModuleSettings& settings, const QByteArray& key, const QByteAr
             *level = *number;
         return number.has_value();
     }
-    if (key == "punctuation_mode") {
-        static constexpr std::array<std::pair<const char*, Punctuation>, 4> kNames{{
-            {"none", Punctuation::None},
-            {"some", Punctuation::Some},
-            {"most", Punctuation::Most},
-            {"all", Punctuation::All},
-        }};
-        const auto mode = Named(value, kNames);
-        if (mode)
-            settings.punctuation = *mode;
-        return mode.has_value();
-    }
-    if (key == "spelling_mode") {
-        static constexpr std::array<std::pair<const char*, bool>, 2> kNames{{
-            {"on", true},
-            {"off", false},
-        }};
-        const auto on = Named(value, kNames);
-        if (on)
-            settings.spelling = *on;
-        return on.has_value();
-    }
-    if (key == "cap_let_recogn") {
-        static constexpr std::array<std::pair<const char*, Capitals>, 3> kNames{{
-            {"none", Capitals::None},
-            {"spell", Capitals::Spell},
-            {"icon", Capitals::Icon},
-        }};
-        const auto mode = Named(value, kNames);
-        if (mode)
-            settings.capitals = *mode;
-        return mode.has_value();
-    }
+    if (key == "punctuation_mode")
+        return SetNamed(settings.punctuation, value, kPunctuationModes);
+    if (key == "spelling_mode")
+        return SetNamed(settings.spelling, value, kSpellingModes);
+    if (key == "cap_let_recogn")
+        return SetNamed(settings.capitals, value, kCapitalModes);
     if (key == "language") {
         settings.language = Text(value);
         return true;

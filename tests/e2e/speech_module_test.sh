@@ -45,6 +45,19 @@ wait_for 60 test -S "$socket" || fail "speech-dispatcher did not start: $(cat "$
 module_pid() { pgrep -P "$SPEECHD_PID" -f "$SD_QUENMOR" | head -n1; }
 wait_for 60 module_pid || fail "speech-dispatcher did not start the module"
 say() { timeout 120 spd-say -o quenmor "$@"; }
+# heard_through_character <what> <text>: says the text and waits for the end, seeing the balloon
+# while it speaks and hearing it; prints the seconds heard.
+heard_through_character() {
+  local recording="$E2E_WORK/heard.raw" said
+  start_recording "$recording"
+  say -w "$2" >"$E2E_WORK/heard.log" 2>&1 &
+  said=$!
+  wait_for 60 balloon_up || fail "$1: no balloon"
+  wait "$said" || fail "$1: spd-say failed: $(cat "$E2E_WORK/heard.log")"
+  wait_for 30 sound_over "$recording" || fail "$1: nothing was heard"
+  stop_recording
+  heard_seconds "$recording"
+}
 
 # Heard on the sink, the balloon showing the words; -w returns once the sound is over.
 recording="$E2E_WORK/hello.raw"
@@ -112,16 +125,9 @@ first_service=$(private_bus_service_pid)
 kill -9 "$first_service"
 wait "$said" || fail "spd-say -w with the service gone: $(cat "$E2E_WORK/gone.log")"
 stop_recording
-recording="$E2E_WORK/back.raw"
-start_recording "$recording"
-say -w "Back again" >"$E2E_WORK/back.log" 2>&1 &
-said=$!
-wait_for 60 balloon_up || fail "no balloon in the new service"
-wait "$said" || fail "spd-say in the new service: $(cat "$E2E_WORK/back.log")"
-wait_for 30 sound_over "$recording" || fail "nothing was heard through the new service"
-stop_recording
+heard=$(heard_through_character "in a new service" "Back again") || exit 1
 [ "$(private_bus_service_pid)" != "$first_service" ] || fail "the service killed is still the one"
-echo "a new service: heard $(heard_seconds "$recording")s"
+echo "a new service: heard ${heard}s"
 
 # The index marks of an SSML message in order, then END.
 # Debian's own Python, whose bindings python3-speechd installs (another may come first on PATH).
@@ -158,15 +164,8 @@ say "Is anyone there" >"$E2E_WORK/lost.log" 2>&1
 kill -USR1 "$SPEECHD_PID"
 new_module() { [ -n "$(module_pid)" ] && [ "$(module_pid)" != "$killed" ]; }
 wait_for 60 new_module || fail "speech-dispatcher did not start the module again"
-recording="$E2E_WORK/again.raw"
-start_recording "$recording"
-say -w "Here I am again" >"$E2E_WORK/again.log" 2>&1 &
-said=$!
-wait_for 60 balloon_up || fail "the module started again made no balloon"
-wait "$said" || fail "spd-say after the restart: $(cat "$E2E_WORK/again.log")"
-wait_for 30 sound_over "$recording" || fail "after the module was started again nothing was heard"
-stop_recording
-echo "after the module was started again: heard $(heard_seconds "$recording")s"
+heard=$(heard_through_character "the module started again" "Here I am again") || exit 1
+echo "after the module was started again: heard ${heard}s"
 
 # Installed as the package installs it, beside the other modules and with no AddModule line:
 # speech-dispatcher finds it by itself and keeps its other modules.
