@@ -158,6 +158,7 @@ void CharacterSpeaker::Queue(const Message& message, const ModuleSettings& setti
             own_->Show(kAtOnce);
     }
     Run run;
+    run.number = ++runs_;
     run.pieces = MessagePieces(message, settings);
     const QString icon = message.kind == Message::Kind::SoundIcon
                              ? SoundIconFile(config_.sound_icons, message.data)
@@ -174,11 +175,11 @@ void CharacterSpeaker::Queue(const Message& message, const ModuleSettings& setti
     run_ = std::move(run);
     if (run_->piece_of.empty()) {
         // Nothing to say (only marks): told at once, from the event loop, after the answer.
-        QTimer::singleShot(0, [this, pieces = run_->pieces] {
-            if (!run_ || !run_->piece_of.empty())
+        QTimer::singleShot(0, [this, number = run_->number] {
+            if (!run_ || run_->number != number)
                 return;
             events_.began();
-            for (const QString& mark : pieces.leading)
+            for (const QString& mark : run_->pieces.leading)
                 events_.reached(mark);
             TellMarks(run_->pieces.pieces.size() - 1);
             EndRun(events_.ended);

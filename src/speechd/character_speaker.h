@@ -53,6 +53,7 @@ class CharacterSpeaker final : public ModuleBackend {
   private:
     // One message being spoken: its pieces, each speakable one a request of the character.
     struct Run {
+        uint64_t number = 0;  // which message this is, counting from 1
         Pieces pieces;
         std::map<uint32_t, size_t> piece_of;  // request number → piece
         size_t marks_told = 0;                // pieces whose marks have been told
@@ -83,6 +84,7 @@ class CharacterSpeaker final : public ModuleBackend {
     std::shared_ptr<service::Character> speaker_;
     std::optional<Run> run_;
     int32_t own_language_ = 0;
+    uint64_t runs_ = 0;
     bool stale_ = false;
     QTimer quiet_;
 };

@@ -261,6 +261,14 @@ TEST_F(CharacterSpeakerTest, OnlyMarksIsBeganAndEndedFromTheEventLoop) {
     EXPECT_EQ(Events(), "begin|mark only|end");
 }
 
+TEST_F(CharacterSpeakerTest, AMarksOnlyMessageCutShortTellsNothingOfTheNext) {
+    ASSERT_TRUE(Say("<speak><mark name=\"first\"/></speak>"));
+    ASSERT_TRUE(Say("<speak><mark name=\"second\"/></speak>"));
+    EXPECT_TRUE(engine::testing::WaitUntil([this] { return events_.size() == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Events(), "stop|begin|mark second|end");
+}
+
 TEST_F(CharacterSpeakerTest, InitTellsWhyTheServiceCannotSpeak) {
     source_.unreachable = true;
     QString message;
