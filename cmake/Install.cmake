@@ -89,10 +89,18 @@ else()
 endif()
 set(QUENMOR_SPEECHD_MODULE_SUBDIR ${speechd_module_subdir} CACHE STRING
   "where sd_quenmor goes, relative to the prefix")
-set(QUENMOR_SPEECHD_CONF_DIR /etc/speech-dispatcher/modules CACHE PATH
-  "where speech-dispatcher reads its modules' configuration files")
 install(TARGETS sd_quenmor RUNTIME DESTINATION ${QUENMOR_SPEECHD_MODULE_SUBDIR})
-install(FILES ${packaging}/quenmor.conf DESTINATION ${QUENMOR_SPEECHD_CONF_DIR})
+# speech-dispatcher reads /etc/speech-dispatcher/modules: the configuration goes there when the
+# prefix is /usr (the package), and below the prefix for any other, so that `cmake --install
+# --prefix DIR` still writes nothing outside DIR.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(speechd_conf_dir /etc/speech-dispatcher/modules)
+  else()
+    set(speechd_conf_dir \"\${CMAKE_INSTALL_PREFIX}/etc/speech-dispatcher/modules\")
+  endif()
+  file(INSTALL \"${packaging}/quenmor.conf\" DESTINATION \"\${speechd_conf_dir}\")
+")
 
 # The icon in the hicolor theme: PNG sizes and a scalable SVG.
 install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -43,7 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pocketsphinx-en-us")
 # The speech module is of use only with speech-dispatcher.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
 # The speech module's configuration is the administrator's to change: kept through upgrades.
-file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "${QUENMOR_SPEECHD_CONF_DIR}/quenmor.conf\n")
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/speech-dispatcher/modules/quenmor.conf\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/conffiles)
 # Directories Debian already owns stay root-owned and 0755 in the archive.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
