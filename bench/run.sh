@@ -17,6 +17,7 @@ ctl=$build/quenmor-ctl
 service=$build/quenmor-service
 first_sample=$build/bench/first_sample/quenmor_bench_first_sample
 roundtrip=$build/bench/bus_roundtrip/quenmor_bench_bus_roundtrip
+sd_quenmor=$build/sd_quenmor
 work=$(mktemp -d)
 samples=$work/samples
 pids=()
@@ -161,6 +162,41 @@ if [ -x "$ctl" ] && [ -x "$service" ] && [ -x "$first_sample" ] && [ -n "${QUENM
       "$first_sample" say.espeak "$monitor" -- espeak-ng "Hello" >>"$samples" 2>/dev/null
     done
   fi
+  # The speech module: spd-say -o quenmor against -o espeak-ng, both modules of one private
+  # speech-dispatcher (its own configuration folder and socket), each warmed by a first line.
+  if [ -x "$sd_quenmor" ] && command -v speech-dispatcher >/dev/null && command -v spd-say >/dev/null; then
+    log "spd-say through the speech module, $say_runs runs each"
+    spd=$work/speechd
+    mkdir -p "$spd/modules" "$spd/log"
+    cat >"$spd/speechd.conf" <<CONF
+CommunicationMethod "unix_socket"
+SocketPath "$spd/socket"
+AudioOutputMethod "pulse"
+AddModule "quenmor" "$sd_quenmor" "quenmor.conf"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+CONF
+    : >"$spd/modules/quenmor.conf"; : >"$spd/modules/espeak-ng.conf"
+    speech-dispatcher -s -t 0 -C "$spd" -c unix_socket -S "$spd/socket" -L "$spd/log" >/dev/null 2>&1 &
+    spd_private=$!; pids+=("$spd_private")
+    for _ in $(seq 1 100); do [ -S "$spd/socket" ] && break; sleep 0.1; done
+    export SPEECHD_ADDRESS="unix_socket:$spd/socket"
+    for module in quenmor espeak-ng; do spd-say -o "$module" --wait "Ready." >/dev/null 2>&1; done
+    for _ in $(seq 1 "$say_runs"); do
+      "$first_sample" say.sd_quenmor "$monitor" -- spd-say -o quenmor --wait "Hello" >>"$samples" 2>/dev/null
+      "$first_sample" say.sd_espeak "$monitor" -- spd-say -o espeak-ng --wait "Hello" >>"$samples" 2>/dev/null
+    done
+    # spd-say -S in mid-sentence, to the last sound on the sink.
+    long="This sentence is long enough to be stopped well before its end by another program"
+    for _ in $(seq 1 "$say_runs"); do
+      for module in quenmor espeak-ng; do
+        spd-say -o "$module" "$long" >/dev/null 2>&1
+        "$first_sample" --until-silent "stop.sd_$module" "$monitor" -- spd-say -S >>"$samples" 2>/dev/null
+        spd-say -o "$module" --wait "Ready." >/dev/null 2>&1
+      done
+    done
+    unset SPEECHD_ADDRESS
+    kill "$spd_private" 2>/dev/null; wait "$spd_private" 2>/dev/null
+  fi
   if [ -x "$roundtrip" ]; then
     log "bus round trip"
     (cd "$work/say" && "$roundtrip" 500) >>"$samples" 2>/dev/null
@@ -259,6 +295,10 @@ if [ "$bus_bench" = 1 ]; then
   c=$(med say.ctl); p=$(med say.spd); e=$(med say.espeak)
   line "script say: quenmor-ctl → first sample" "$c ms" "$p ms spd-say" "$(ratio "$c" "$p")×" "≤ 1.00×" "$(spread say.ctl) ms" "$(verdict "$(ratio "$c" "$p")" 1)"
   line "script say: … against espeak-ng alone" "$c ms" "$e ms espeak-ng" "$(ratio "$c" "$e")×" "≤ 1.50×" "$(spread say.espeak) ms" "$(verdict "$(ratio "$c" "$e")" 1.5)"
+  q=$(med say.sd_quenmor); e=$(med say.sd_espeak)
+  [ -n "$q" ] && line "spd-say -o quenmor → first sample" "$q ms" "$e ms -o espeak-ng" "$(ratio "$q" "$e")×" "≤ 1.20×" "$(spread say.sd_quenmor) ms" "$(verdict "$(ratio "$q" "$e")" 1.2)"
+  q=$(med stop.sd_quenmor); e=$(med stop.sd_espeak-ng)
+  [ -n "$q" ] && line "spd-say -S → last sound: quenmor" "$q ms" "$e ms -o espeak-ng" "" "≤ 100 ms" "$(spread stop.sd_quenmor) ms" "$(verdict "$q" 100)"
   g=$(med bus.get_us); q=$(med bus.ping_us); d=$(med bus.gdbus_us)
   line "bus: property read round trip" "$g µs" "$q µs Peer.Ping" "$(ratio "$g" "$q")×" "(reported)" "p95 $(p95 bus.get_us) µs" ""
   line "bus: … against gdbus call Ping" "$g µs" "$d µs gdbus call" "$(ratio "$g" "$d")×" "≤ 1.00×" "" "$(verdict "$(ratio "$g" "$d")" 1)"

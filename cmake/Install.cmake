@@ -77,6 +77,31 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/say_when_done.py
         ${PROJECT_SOURCE_DIR}/docs/examples/answer_menu_command.py
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+# speech-dispatcher's output module, in speech-dispatcher's module folder (relative to the prefix,
+# as its pkg-config file gives it; Debian's when that file is missing), where speech-dispatcher
+# finds it by itself beside its other modules, and its configuration among theirs.
+pkg_get_variable(speechd_module_bin_dir speech-dispatcher modulebindir)
+pkg_get_variable(speechd_prefix speech-dispatcher prefix)
+if(speechd_module_bin_dir AND speechd_prefix)
+  file(RELATIVE_PATH speechd_module_subdir ${speechd_prefix} ${speechd_module_bin_dir})
+else()
+  set(speechd_module_subdir lib/speech-dispatcher-modules)
+endif()
+set(QUENMOR_SPEECHD_MODULE_SUBDIR ${speechd_module_subdir} CACHE STRING
+  "where sd_quenmor goes, relative to the prefix")
+install(TARGETS sd_quenmor RUNTIME DESTINATION ${QUENMOR_SPEECHD_MODULE_SUBDIR})
+# speech-dispatcher reads /etc/speech-dispatcher/modules: the configuration goes there when the
+# prefix is /usr (the package), and below the prefix for any other, so that `cmake --install
+# --prefix DIR` still writes nothing outside DIR.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(speechd_conf_dir /etc/speech-dispatcher/modules)
+  else()
+    set(speechd_conf_dir \"\${CMAKE_INSTALL_PREFIX}/etc/speech-dispatcher/modules\")
+  endif()
+  file(INSTALL \"${packaging}/quenmor.conf\" DESTINATION \"\${speechd_conf_dir}\")
+")
+
 # The icon in the hicolor theme: PNG sizes and a scalable SVG.
 install(DIRECTORY ${QUENMOR_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 

@@ -22,7 +22,11 @@ quenmor-service offers the characters to every program on the session
 bus (io.github.quenmor.Quenmor, started on demand), and quenmor-ctl makes
 them speak, think, play and move from scripts. quenmor-companion keeps
 one character of the user's on the desktop, with a tray icon, and lends
-it to every program.]=])
+it to every program.
+.
+sd_quenmor, an output module of speech-dispatcher, makes the programs
+that speak through it (screen readers, spd-say, browsers) speak through
+the character: `spd-say -o quenmor "Hello"`.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
@@ -36,6 +40,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, qt6-qpa-plugins")
 # The window's original faces, and the English model without which the character cannot listen.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, pocketsphinx-en-us")
+# The speech module is of use only with speech-dispatcher.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
+# The speech module's configuration is the administrator's to change: kept through upgrades.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/speech-dispatcher/modules/quenmor.conf\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/conffiles)
 # Directories Debian already owns stay root-owned and 0755 in the archive.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -29,6 +29,7 @@ ALLOWED = {
     "bus": ["bus", "service"],
     "bus/client": ["bus/client", "service"],
     "companion": ["bus/client", "service"],
+    "speechd": ["speechd", "bus/client", "service", "companion/companion_settings.h"],
     "window": ["formats", "service/languages.h"],
     "actions": ["service", "window"],
     "app": [""],

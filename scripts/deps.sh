@@ -30,6 +30,8 @@ packages=(
   python3 python3-gi gir1.2-glib-2.0
   # benchmark peers: speech-dispatcher with its espeak-ng module, and espeak-ng's own program
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  # the speech module: speech-dispatcher's module folder (pkg-config), its Python client for marks
+  libspeechd-dev python3-speechd
   # the listening benchmark's other voices: flite's, and festival's with two of its voices
   flite festival festvox-kallpc16k festvox-us-slt-hts
   # package checks

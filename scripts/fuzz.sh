@@ -13,7 +13,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
   targets=(fuzz_character_file fuzz_plain_png fuzz_manifest fuzz_zip_archive fuzz_conversion
-    fuzz_version_info fuzz_bus_adaptor fuzz_sprite_sheet fuzz_notify_call)
+    fuzz_version_info fuzz_bus_adaptor fuzz_sprite_sheet fuzz_notify_call fuzz_speechd_protocol)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ is not installed (Debian packages clang and libclang-rt-14-dev)" >&2

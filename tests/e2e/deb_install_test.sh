@@ -53,7 +53,8 @@ for file in usr/bin/quenmor-service usr/bin/quenmor-ctl \
   usr/share/bash-completion/completions/quenmor-ctl \
   usr/share/doc/quenmor/automation.md \
   usr/bin/quenmor-companion usr/share/applications/io.github.quenmor.Companion.desktop \
-  usr/share/man/man1/quenmor-companion.1.gz; do
+  usr/share/man/man1/quenmor-companion.1.gz \
+  usr/lib/speech-dispatcher-modules/sd_quenmor etc/speech-dispatcher/modules/quenmor.conf; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 [ ! -e "$root/etc/xdg/autostart/io.github.quenmor.Companion.desktop" ] ||

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module's speech on made-up characters: BEGIN, the marks in order and one end for each
+// message; STOP, PAUSE at the next mark, a service gone mid-speech, the lent character first, the
+// own character shown while it speaks and hidden after the quiet spell, and the languages.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "service/basic_request.h"
+#include "service/languages.h"
+#include "service/service_error.h"
+#include "speechd/character_speaker.h"
+#include "support/wait_until.h"
+
+namespace quenmor::speechd {
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "speaker-test";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+// A character that notes the calls the speaker makes; the test raises its request events.
+class FakeCharacter : public service::Character {
+  public:
+    QString Name() const override { return QStringLiteral("Merlin"); }
+    service::RequestHandle Show(std::optional<double>) override {
+        calls << QStringLiteral("Show");
+        visible = true;
+        return Request();
+    }
+    service::RequestHandle Hide(std::optional<double>) override {
+        calls << QStringLiteral("Hide");
+        visible = false;
+        return Request();
+    }
+    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString>,
+                                     const service::VoiceChanges& voice) override {
+        if (refuse_speak)
+            throw service::ServiceError(QStringLiteral("the service is gone"));
+        calls << QStringLiteral("Speak ") + text.value_or(QString());
+        voices.push_back(voice.Over({}));
+        auto request = Request();
+        spoken.push_back(request);
+        return request;
+    }
+    service::RequestHandle Think(const QString&) override { return Request(); }
+    service::RequestHandle Play(const QString&) override { return Request(); }
+    service::RequestHandle MoveTo(int16_t, int16_t, std::optional<double>) override {
+        return Request();
+    }
+    void Stop() override { calls << QStringLiteral("Stop"); }
+    int16_t Left() const override { return 0; }
+    void SetLeft(int16_t) override {}
+    int16_t Top() const override { return 0; }
+    void SetTop(int16_t) override {}
+    int16_t Height() const override { return 128; }
+    void SetHeight(int16_t) override {}
+    int16_t Width() const override { return 128; }
+    void SetWidth(int16_t) override {}
+    int16_t OriginalHeight() const override { return 128; }
+    int16_t OriginalWidth() const override { return 128; }
+    bool Visible() const override { return visible; }
+    bool ShowPopupMenu(int16_t, int16_t) override { return false; }
+    bool AutoPopupMenu() const override { return true; }
+    void SetAutoPopupMenu(bool) override {}
+    int32_t LanguageID() const override { return language; }
+    void SetLanguageID(int32_t id) override {
+        calls << QStringLiteral("Language %1").arg(id);
+        language = id;
+    }
+    QString TTSModeID() const override { return {}; }
+    void SetTTSModeID(const QString&) override {}
+    service::VoiceSettings Voice() const override { return {}; }
+    void SetVoice(const service::VoiceSettings&) override { calls << QStringLiteral("SetVoice"); }
+    void Listen() override {}
+    bool ReducedMotion() const override { return false; }
+    void SetReducedMotion(bool) override {}
+    bool Quiet() const override { return false; }
+    void SetQuiet(bool) override {}
+    bool Balloons() const override { return true; }
+    void SetBalloons(bool) override {}
+    QStringList AnimationNames() const override { return {}; }
+    service::Commands& Commands() override { std::abort(); }
+    service::Event<const service::Request&>& RequestStarted() override { return started; }
+    service::Event<const service::Request&>& RequestFinished() override { return finished; }
+    service::Event<QPoint, service::MouseButton>& Clicked() override { return clicked; }
+    service::Event<QPoint>& DragFinished() override { return drag_finished; }
+    service::Event<QPoint>& Moved() override { return moved; }
+    service::Event<bool>& VisibleChanged() override { return visible_changed; }
+
+    // Raises the start, then the end with `status`, of the `n`th piece spoken.
+    void Start(size_t n) { started.Raise(*spoken.at(n)); }
+    void End(size_t n, service::Request::Status status = service::Request::Status::Done) {
+        if (status == service::Request::Status::Failed)
+            spoken.at(n)->Fail(QStringLiteral("the service left the bus"));
+        else
+            spoken.at(n)->set_status(status);
+        finished.Raise(*spoken.at(n));
+    }
+
+    QStringList calls;
+    std::vector<std::shared_ptr<service::BasicRequest>> spoken;
+    std::vector<service::VoiceSettings> voices;
+    bool visible = false;
+    bool refuse_speak = false;
+    int32_t language = service::kEnglishUs;
+
+  private:
+    std::shared_ptr<service::BasicRequest> Request() {
+        return std::make_shared<service::BasicRequest>(++last_id_,
+                                                       service::Request::Status::Pending);
+    }
+    uint32_t last_id_ = 0;
+    service::Event<const service::Request&> started;
+    service::Event<const service::Request&> finished;
+    service::Event<QPoint, service::MouseButton> clicked;
+    service::Event<QPoint> drag_finished;
+    service::Event<QPoint> moved;
+    service::Event<bool> visible_changed;
+};
+
+class FakeSource : public CharacterSource {
+  public:
+    std::shared_ptr<service::Character> Borrow() override {
+        if (unreachable)
+            throw service::ServiceError(QStringLiteral("no service answers"));
+        return lent;
+    }
+    std::shared_ptr<service::Character> LoadOwn(const QString& file) override {
+        loaded << file;
+        own = std::make_shared<FakeCharacter>();
+        return own;
+    }
+    void Forget() override { ++forgotten; }
+
+    bool unreachable = false;
+    std::shared_ptr<FakeCharacter> lent;
+    std::shared_ptr<FakeCharacter> own;
+    QStringList loaded;
+    int forgotten = 0;
+};
+
+class CharacterSpeakerTest : public ::testing::Test {
+  protected:
+    CharacterSpeakerTest() { App(); }
+
+    bool Say(const char* ssml) {
+        return speaker_.Speak({Message::Kind::Text, QString::fromUtf8(ssml)}, settings_);
+    }
+    std::string Events() const { return events_.join(QLatin1Char('|')).toStdString(); }
+
+    ModuleConfig config_;
+    ModuleSettings settings_;
+    FakeSource source_;
+    QStringList events_;
+    CharacterSpeaker speaker_{
+        config_, QStringLiteral("Merlin.acs"), source_,
+        SpeechEvents{
+            [this] { events_ << QStringLiteral("begin"); },
+            [this](const QString& mark) { events_ << QStringLiteral("mark ") + mark; },
+            [this] { events_ << QStringLiteral("end"); },
+            [this] { events_ << QStringLiteral("stop"); },
+            [this] { events_ << QStringLiteral("pause"); },
+        }};
+};
+
+TEST_F(CharacterSpeakerTest, MarksComeInOrderAsTheirPiecesAreSaidAndEndLast) {
+    settings_.language = QStringLiteral("ru");
+    ASSERT_TRUE(
+        Say("<speak><mark name=\"s\"/>One <mark name=\"a\"/>two<mark name=\"b\"/><mark "
+            "name=\"c\"/></speak>"));
+    FakeCharacter& own = *source_.own;
+    EXPECT_EQ(source_.loaded, QStringList{QStringLiteral("Merlin.acs")});
+    EXPECT_EQ(own.calls.join(u',').toStdString(), "Language 1049,Show,Speak One,Speak two");
+    EXPECT_EQ(Events(), "");
+    own.Start(0);
+    EXPECT_EQ(Events(), "begin|mark s");
+    own.End(0);
+    own.Start(1);
+    EXPECT_EQ(Events(), "begin|mark s|mark a");
+    own.End(1);
+    EXPECT_EQ(Events(), "begin|mark s|mark a|mark b|mark c|end");
+}
+
+TEST_F(CharacterSpeakerTest, StopSilencesAtOnceAndTheCancelledEndsAreNotToldAgain) {
+    ASSERT_TRUE(Say("<speak>One <mark name=\"a\"/>two</speak>"));
+    FakeCharacter& own = *source_.own;
+    own.Start(0);
+    speaker_.Stop();
+    EXPECT_EQ(own.calls.last(), QStringLiteral("Stop"));
+    own.End(0, service::Request::Status::Cancelled);
+    own.End(1, service::Request::Status::Cancelled);
+    speaker_.Stop();
+    EXPECT_EQ(Events(), "begin|stop");
+}
+
+TEST_F(CharacterSpeakerTest, ANewMessageEndsTheOneBeforeAsStopped) {
+    ASSERT_TRUE(Say("First"));
+    source_.own->Start(0);
+    ASSERT_TRUE(Say("Second"));
+    source_.own->End(0, service::Request::Status::Cancelled);
+    source_.own->Start(1);
+    source_.own->End(1);
+    EXPECT_EQ(Events(), "begin|stop|begin|end");
+}
+
+TEST_F(CharacterSpeakerTest, PauseEndsAtTheNextMark) {
+    ASSERT_TRUE(Say("<speak>One <mark name=\"a\"/>two <mark name=\"b\"/>three</speak>"));
+    FakeCharacter& own = *source_.own;
+    own.Start(0);
+    speaker_.Pause();
+    EXPECT_EQ(Events(), "begin");
+    own.End(0);
+    EXPECT_EQ(Events(), "begin|mark a|pause");
+    EXPECT_EQ(own.calls.last(), QStringLiteral("Stop"));
+    own.End(1, service::Request::Status::Cancelled);
+    EXPECT_EQ(Events(), "begin|mark a|pause");
+}
+
+TEST_F(CharacterSpeakerTest, AServiceGoneMidSpeechStopsTheMessageAndTheNextReachesANewOne) {
+    ASSERT_TRUE(Say("<speak>One <mark name=\"a\"/>two</speak>"));
+    const std::shared_ptr<FakeCharacter> first = source_.own;
+    first->Start(0);
+    first->End(0, service::Request::Status::Failed);
+    EXPECT_EQ(Events(), "begin|stop");
+    ASSERT_TRUE(Say("Again"));
+    EXPECT_EQ(source_.forgotten, 1);
+    EXPECT_EQ(source_.loaded.size(), 2);
+    EXPECT_NE(source_.own, first);
+    // A character lost while idle: its Speak fails, and the message goes to a new one at once.
+    source_.own->refuse_speak = true;
+    const std::shared_ptr<FakeCharacter> second = source_.own;
+    ASSERT_TRUE(Say("Once more"));
+    EXPECT_NE(source_.own, second);
+    EXPECT_EQ(source_.own->calls.last(), QStringLiteral("Speak Once more"));
+}
+
+TEST_F(CharacterSpeakerTest, TheLentCharacterSpeaksAndIsNeitherShownNorHidden) {
+    source_.lent = std::make_shared<FakeCharacter>();
+    source_.lent->visible = true;
+    ASSERT_TRUE(Say("Hello"));
+    source_.lent->Start(0);
+    source_.lent->End(0);
+    EXPECT_EQ(source_.lent->calls.join(u',').toStdString(), "Speak Hello");
+    EXPECT_TRUE(source_.loaded.isEmpty());
+    EXPECT_EQ(Events(), "begin|end");
+}
+
+TEST_F(CharacterSpeakerTest, TheOwnCharacterIsHiddenAfterTheQuietSpell) {
+    config_.quiet_seconds = 0;
+    CharacterSpeaker quick(config_, QStringLiteral("Merlin.acs"), source_,
+                           SpeechEvents{[] {}, [](const QString&) {}, [] {}, [] {}, [] {}});
+    ASSERT_TRUE(quick.Speak({Message::Kind::Text, QStringLiteral("Hi")}, settings_));
+    source_.own->Start(0);
+    source_.own->End(0);
+    EXPECT_TRUE(engine::testing::WaitUntil([this] { return !source_.own->visible; }));
+    EXPECT_EQ(source_.own->calls.last(), QStringLiteral("Hide"));
+}
+
+TEST_F(CharacterSpeakerTest, OnlyMarksIsBeganAndEndedFromTheEventLoop) {
+    ASSERT_TRUE(Say("<speak><mark name=\"only\"/></speak>"));
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(engine::testing::WaitUntil([this] { return events_.size() == 3; }));
+    EXPECT_EQ(Events(), "begin|mark only|end");
+}
+
+TEST_F(CharacterSpeakerTest, AMarksOnlyMessageCutShortTellsNothingOfTheNext) {
+    ASSERT_TRUE(Say("<speak><mark name=\"first\"/></speak>"));
+    ASSERT_TRUE(Say("<speak><mark name=\"second\"/></speak>"));
+    EXPECT_TRUE(engine::testing::WaitUntil([this] { return events_.size() == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Events(), "stop|begin|mark second|end");
+}
+
+TEST_F(CharacterSpeakerTest, InitTellsWhyTheServiceCannotSpeak) {
+    source_.unreachable = true;
+    QString message;
+    EXPECT_FALSE(speaker_.Init(&message));
+    EXPECT_EQ(message.toStdString(), "the Quenmor service cannot speak: no service answers");
+    source_.unreachable = false;
+    EXPECT_TRUE(speaker_.Init(&message));
+    EXPECT_EQ(message.toStdString(), "speaking through Merlin");
+}
+
+TEST_F(CharacterSpeakerTest, RatePitchAndVolumeGoWithEachPiece) {
+    settings_.rate = -50;
+    settings_.pitch = 30;
+    settings_.volume = 100;
+    ASSERT_TRUE(Say("<speak>One <mark name=\"a\"/>two</speak>"));
+    ASSERT_EQ(source_.own->voices.size(), 2u);
+    for (const service::VoiceSettings& voice : source_.own->voices) {
+        EXPECT_EQ(voice.rate, 74);
+        EXPECT_EQ(voice.pitch, 130);
+        EXPECT_EQ(voice.volume, 100);
+    }
+}
+
+TEST(VoiceForTest, SpeechDispatchersRangesBecomePercents) {
+    struct Case {
+        int level;
+        int rate, pitch, volume;
+    };
+    const Case cases[] = {
+        {-100, 47, 25, 0},  {-50, 74, 50, 25},    {0, 100, 100, 50},
+        {50, 182, 150, 75}, {100, 264, 200, 100},
+    };
+    for (const Case& c : cases) {
+        ModuleSettings settings;
+        settings.rate = settings.pitch = settings.volume = c.level;
+        const service::VoiceSettings voice = VoiceFor(settings).Over({});
+        EXPECT_EQ(voice.rate, c.rate) << c.level;
+        EXPECT_EQ(voice.pitch, c.pitch) << c.level;
+        EXPECT_EQ(voice.volume, c.volume) << c.level;
+        EXPECT_TRUE(service::VoiceSettingsFault(voice).isEmpty()) << c.level;
+    }
+}
+
+TEST(EngineLanguageTest, TagsFindTheEnginesLanguages) {
+    struct Case {
+        const char* tag;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"en-GB", service::kEnglishGb},
+        {"en-us", service::kEnglishUs},
+        {"en", service::kEnglishUs},
+        {"en-AU", service::kEnglishUs},
+        {"RU", service::kRussian},
+        {"tr-TR", service::kTurkish},
+        {"de", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EngineLanguage(QString::fromUtf8(c.tag)), c.id) << c.tag;
+}
+
+}  // namespace
+}  // namespace quenmor::speechd
