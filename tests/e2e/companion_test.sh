@@ -165,7 +165,6 @@ stop_companion
 start_companion
 wait_for 60 at "$moved_x" "$moved_y" ||
   fail "after a restart the character is at $(window_geometry "$merlin"), not $moved_x $moved_y"
-screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
 
 # The service killed under the companion: the character back by itself at its place, drawn by a
 # new service, said once, and lent again there (quenmor-ctl --desktop may not move it).
@@ -188,6 +187,9 @@ if "$QUENMOR_CTL" --desktop move 10 10 2>"$E2E_WORK/move-again.log"; then
 fi
 grep -q "only the program that lent" "$E2E_WORK/move-again.log" ||
   fail "move after the restart: $(cat "$E2E_WORK/move-again.log")"
+# Taken now that the character has long finished appearing, as a restart of the companion and
+# then of the service left him.
+screenshot "${E2E_SHOTS:-$E2E_WORK}/companion_restarted.png"
 
 # Settings… from the tray: the dialog opens, and a new height applies at once and is remembered.
 # The new companion's icon.
