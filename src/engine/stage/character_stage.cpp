@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "workarea/screen_work_area.h"
+
 namespace quenmor::engine {
 
 CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
@@ -34,7 +36,7 @@ QPoint CharacterStage::FirstPlace(QSize size) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QPoint();
-    const QRect area = screen->availableGeometry();
+    const QRect area = workarea::ScreenWorkArea(screen);
     return QPoint(std::max(area.left(), area.right() + 1 - size.width() - area.width() / 16),
                   std::max(area.top(), area.bottom() + 1 - size.height() - area.height() / 8));
 }
