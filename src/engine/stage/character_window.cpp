@@ -143,6 +143,17 @@ void CharacterWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+bool CharacterWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        if (on_screen_changed)
+            on_screen_changed(devicePixelRatioF());
+        if (composed_ && shown_.pixel_ratio != devicePixelRatioF())
+            Recompose();
+    }
+    return handled;
+}
+
 void CharacterWindow::Recompose() {
     composed_ = true;
     shown_ = PictureRequest{frame_, mouth_, display_size_, devicePixelRatioF()};
