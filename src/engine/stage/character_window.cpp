@@ -282,6 +282,18 @@ void CharacterWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
 }
 
+void CharacterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Moved across monitors of different scales, the window can be told of sizes Qt took from
+    // one monitor's scale for the other's, halving it at each crossing: it keeps its own size.
+    if (size() != display_size_) {
+        QTimer::singleShot(0, this, [this] {
+            if (size() != display_size_)
+                resize(display_size_);
+        });
+    }
+}
+
 void CharacterWindow::TellMoved() {
     if (on_moved)
         on_moved(place());
