@@ -21,6 +21,8 @@ packages=(
   mutter qt6-wayland
   # KDE Plasma's window manager, for its end-to-end test (on Xvfb, with a private session bus)
   kwin-x11
+  # Xfce's window manager, for the move with Alt and the mouse (on Xvfb, with a private session bus)
+  xfwm4
   # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
   trayer
   # the Python examples of the automation guide
