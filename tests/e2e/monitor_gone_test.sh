@@ -8,27 +8,11 @@ source "$(dirname "$0")/../support/private_bus.sh"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
 : "${QUENMOR_CTL:?path of build/quenmor-ctl}"
 
-read -r _ _ screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 0, 0, w, h}')
-half=$((screen_w / 2))
-# The test desktop is shared with the other tests: its one monitor comes back at the end.
-restore_monitors() {
-  xrandr --delmonitor left >/dev/null 2>&1
-  xrandr --delmonitor right >/dev/null 2>&1
-}
-trap 'exec 7>&- 2>/dev/null; stop_private_bus; restore_monitors; e2e_cleanup' EXIT
-xrandr --setmonitor left "$half/169x$screen_h/271+0+0" screen >/dev/null &&
-  xrandr --setmonitor right "$half/169x$screen_h/271+$half+0" none >/dev/null ||
-  fail "the screen could not be split into two monitors"
-start_private_bus "$QUENMOR_SERVICE" "$E2E_WORK/bus" || fail "the private bus did not start"
+source "$(dirname "$0")/../support/two_monitors.sh"
+start_ctl_run
 dbus-monitor --session "type='signal',interface='org.freedesktop.DBus.Properties'" \
   >"$E2E_WORK/signals.log" 2>&1 &
-monitor_pid=$!
-trap 'kill $monitor_pid 2>/dev/null; exec 7>&- 2>/dev/null; stop_private_bus; restore_monitors; e2e_cleanup' EXIT
-
-mkfifo "$E2E_WORK/commands"
-"$QUENMOR_CTL" run <"$E2E_WORK/commands" >"$E2E_WORK/program.log" 2>&1 &
-E2E_PID=$!
-exec 7>"$E2E_WORK/commands"
+MONITOR_WATCHER=$!
 right_x=$((half + 200)) y=300
 echo "move $right_x $y" >&7
 wait_for 60 window_id Merlin || fail "the character never appeared"
@@ -49,10 +33,7 @@ sentence="Still here, on the monitor that is left to us."
 echo "say $sentence" >&7
 wait_for 60 window_id "Merlin balloon" || fail "no balloon showed"
 balloon=$(window_id "Merlin balloon")
-balloon_says_all() {
-  [ "$(xprop -id "$balloon" QUENMOR_BALLOON_TEXT | sed -n 's/^[^"]*"\(.*\)"$/\1/p')" = "$sentence" ]
-}
-wait_for 60 balloon_says_all || fail "the balloon never showed the whole sentence"
+wait_for 60 balloon_says "$balloon" "$sentence" || fail "the balloon never showed the whole sentence"
 read -r bx _ bw _ < <(window_geometry "$balloon")
 [ $((bx + bw)) -le "$half" ] || fail "the balloon ($(window_geometry "$balloon")) is not on the left monitor"
 screenshot "${E2E_SHOTS:-$E2E_WORK}/monitor_gone.png"

@@ -13,28 +13,27 @@ const QSize kRoot(3200, 1200);
 const QRect kLeft(0, 0, 1920, 1200);
 const QRect kRight(1920, 0, 1280, 1024);
 
+// A strut `depth` deep at one edge, from `start` to `end` along it.
+enum class Edge { Top, Bottom, Right };
+Strut At(Edge edge, int depth, int start, int end) {
+    Strut strut;
+    int* fields[][3] = {{&strut.top, &strut.top_start_x, &strut.top_end_x},
+                        {&strut.bottom, &strut.bottom_start_x, &strut.bottom_end_x},
+                        {&strut.right, &strut.right_start_y, &strut.right_end_y}};
+    int** chosen = fields[static_cast<int>(edge)];
+    *chosen[0] = depth;
+    *chosen[1] = start;
+    *chosen[2] = end;
+    return strut;
+}
 Strut Bottom(int depth, int start_x, int end_x) {
-    Strut strut;
-    strut.bottom = depth;
-    strut.bottom_start_x = start_x;
-    strut.bottom_end_x = end_x;
-    return strut;
+    return At(Edge::Bottom, depth, start_x, end_x);
 }
-
 Strut Top(int depth, int start_x, int end_x) {
-    Strut strut;
-    strut.top = depth;
-    strut.top_start_x = start_x;
-    strut.top_end_x = end_x;
-    return strut;
+    return At(Edge::Top, depth, start_x, end_x);
 }
-
 Strut Right(int depth, int start_y, int end_y) {
-    Strut strut;
-    strut.right = depth;
-    strut.right_start_y = start_y;
-    strut.right_end_y = end_y;
-    return strut;
+    return At(Edge::Right, depth, start_y, end_y);
 }
 
 struct Case {
