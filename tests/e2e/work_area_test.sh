@@ -23,6 +23,7 @@ expect_bottom_for_area() {
   wait_for 60 bottom_is ||
     fail "with $* the character is at $(window_geometry "$merlin"), his bottom not at $bottom"
   echo "with ${*:-nothing more}: the character at $(window_geometry "$merlin")"
+  [ -z "${shot:-}" ] || screenshot "${E2E_SHOTS:-$E2E_WORK}/$shot.png"
   kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null; E2E_PID=""
 }
 
@@ -34,9 +35,8 @@ wait_for 30 window_id "test panel" || fail "the test panel never appeared"
 panel=$(window_id "test panel")
 xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
   -set _NET_WM_STRUT_PARTIAL "0,0,0,60,0,0,0,0,0,0,0,$((screen_w - 1))"
-expect_bottom_for_area $((screen_h - 60))
+shot=work_area_struts expect_bottom_for_area $((screen_h - 60))
 xprop -id "$panel" -remove _NET_WM_STRUT_PARTIAL
 
 # KDE Plasma on Wayland: its panel is none of the X screen's windows.
 expect_bottom_for_area $((screen_h - 44)) XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
-screenshot "${E2E_SHOTS:-$E2E_WORK}/work_area_plasma.png"
