@@ -23,6 +23,9 @@ packages=(
   kwin-x11
   # Xfce's window manager, for the move with Alt and the mouse (on Xvfb, with a private session bus)
   xfwm4
+  # XWayland and KDE's Wayland compositor, for the end-to-end tests on headless Wayland sessions
+  # (scripts/e2e-gnome-wayland.sh, e2e-kwin-wayland.sh; not run by make test)
+  xwayland kwin-wayland
   # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
   trayer
   # the Python examples of the automation guide
