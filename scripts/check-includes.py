@@ -14,6 +14,7 @@ import sys
 # alone (and the manifest on the PNG scales); the character file is put together above them.
 ALLOWED = {
     "service": [],
+    "workarea": [],
     "formats": [],
     "engine": ["service"],
     "engine/file": ["engine/file", "service"],
@@ -21,16 +22,16 @@ ALLOWED = {
     "engine/file/zip": ["engine/file/base", "service"],
     "engine/file/png": [],
     "engine/file/manifest": ["engine/file/base", "engine/file/png", "service"],
-    "engine/voice": ["engine/file/base", "engine/voice", "service"],
+    "engine/voice": ["engine/file/base", "engine/voice", "service", "workarea"],
     "engine/anim": ["engine/file", "engine/voice", "service"],
-    "engine/stage": ["engine/file", "engine/anim", "service"],
+    "engine/stage": ["engine/file", "engine/anim", "service", "workarea"],
     "engine/control": ["engine", "service"],
     "engine/modules": ["engine/voice", "engine/anim", "service"],
     "bus": ["bus", "service"],
     "bus/client": ["bus/client", "service"],
-    "companion": ["bus/client", "service"],
+    "companion": ["bus/client", "service", "workarea"],
     "speechd": ["speechd", "bus/client", "service", "companion/companion_settings.h"],
-    "window": ["formats", "service/languages.h"],
+    "window": ["formats", "service/languages.h", "workarea"],
     "actions": ["service", "window"],
     "app": [""],
 }

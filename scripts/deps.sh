@@ -24,6 +24,11 @@ packages=(
   # the companion: libdbus for its notifications monitor, GIO for GNOME's setting, notify-send, X11
   # key symbols for its shortcuts
   libdbus-1-dev libglib2.0-dev libnotify-bin libxcb-keysyms1-dev
+  # Xfce's window manager, for the move with Alt and the mouse (on Xvfb, with a private session bus)
+  xfwm4
+  # XWayland and KDE's Wayland compositor, for the end-to-end tests on headless Wayland sessions
+  # (scripts/e2e-gnome-wayland.sh, e2e-kwin-wayland.sh; not run by make test)
+  xwayland kwin-wayland
   # an XEmbed system tray for the companion's tray icon test (Debian 12 has no stalonetray)
   trayer
   # the Python examples of the automation guide

@@ -5,7 +5,9 @@
 #
 # QUENMOR_DESKTOP picks the window manager: openbox (the default), mutter (GNOME's, in X11 mode,
 # compositing, with a private session bus of its own), xfwm4 (Xfce's, compositing), kwin (KDE
-# Plasma's kwin_x11, with a private session bus too) or none.
+# Plasma's kwin_x11, with a private session bus too) or none. gnome-wayland and kwin-wayland are
+# Wayland sessions instead of Xvfb: a headless mutter or kwin_wayland with its virtual output,
+# the program's X display their XWayland (scripts/e2e-gnome-wayland.sh, e2e-kwin-wayland.sh).
 set -uo pipefail
 desktop=${QUENMOR_DESKTOP:-openbox}
 
@@ -18,9 +20,52 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Xvfb picks a free display and writes its number to fd 3.
+# A headless Wayland compositor of its own (on a bus of its own) runs a command once its
+# XWayland is up, with DISPLAY and WAYLAND_DISPLAY set (and XAUTHORITY, mutter): that writes
+# them down, then waits. Both
+# are stopped by their process ids, which they write down too.
+start_wayland_session() {
+  local run="$state/wayland-run"
+  mkdir -p "$run" && chmod 700 "$run"
+  local report="echo \$\$ \$DISPLAY \$WAYLAND_DISPLAY \$XAUTHORITY >$state/session.tmp && mv $state/session.tmp $state/session && exec sleep 1000000"
+  local compositor
+  case "$1" in
+    gnome-wayland) compositor=(mutter --wayland --headless --virtual-monitor 1280x1024
+        --wayland-display quenmor-wayland -- sh -c "$report") ;;
+    # kwin_wayland carries a file capability (to raise its limits) that a container without it
+    # refuses to run: a copy without it does the same.
+    kwin-wayland) cp "$(command -v kwin_wayland)" "$state/kwin_wayland" || exit 1
+      compositor=("$state/kwin_wayland" --virtual --xwayland --width 1280 --height 1024
+        --socket quenmor-wayland --exit-with-session "sh -c '$report'") ;;
+  esac
+  HOME="$state" XDG_RUNTIME_DIR="$run" dbus-run-session -- \
+    sh -c 'echo $$ >"$0/compositor.pid" && exec "$@"' "$state" "${compositor[@]}" \
+    >"$state/wm.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 1200); do
+    [ -s "$state/session" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$state/session" ]; then
+    echo "the Wayland session ($1) did not start:" >&2; cat "$state/wm.log" >&2; exit 1
+  fi
+  local waiter
+  local authority
+  read -r waiter DISPLAY WAYLAND_DISPLAY authority <"$state/session"
+  # mutter's XWayland asks for the cookie it gave its own clients.
+  [ -z "$authority" ] || export XAUTHORITY="$authority"
+  pids=("$(cat "$state/compositor.pid")" "$waiter" "${pids[@]}")
+  # The compositor's socket is in its own runtime folder; the programs reach it by its path.
+  export DISPLAY WAYLAND_DISPLAY="$run/$WAYLAND_DISPLAY" XDG_SESSION_TYPE=wayland
+}
+
+if [ "$desktop" = gnome-wayland ] || [ "$desktop" = kwin-wayland ]; then
+  start_wayland_session "$desktop"
+else
+# Xvfb picks a free display and writes its number to fd 3. It keeps running as it was when its
+# last client goes (-noreset), as it has none between programs without a window manager.
 exec 3>"$state/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$state/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 1 200); do
@@ -31,6 +76,7 @@ if [ ! -s "$state/display" ]; then
   echo "Xvfb did not start:" >&2; cat "$state/xvfb.log" >&2; exit 1
 fi
 export DISPLAY=":$(head -n1 "$state/display")"
+fi
 
 case "$desktop" in
   openbox) openbox --sm-disable >"$state/wm.log" 2>&1 & pids+=($!) ;;
@@ -42,8 +88,9 @@ case "$desktop" in
     pids+=($!) ;;
   # kwin_x11 keeps its settings in files under HOME and talks to the session on a bus of its own.
   kwin) HOME="$state" dbus-run-session -- kwin_x11 --replace >"$state/wm.log" 2>&1 & pids+=($!) ;;
-  none) ;;
-  *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, kwin, none)" >&2; exit 2 ;;
+  none | gnome-wayland | kwin-wayland) ;;
+  *) echo "QUENMOR_DESKTOP: no desktop '$desktop' (openbox, mutter, xfwm4, kwin, gnome-wayland, kwin-wayland, none)" >&2
+    exit 2 ;;
 esac
 
 # A private sound server with a null sink, so speech can be recorded from its monitor.

@@ -9,9 +9,16 @@ namespace quenmor::app {
 
 EngineSetup::EngineSetup() {
     engine::EngineParts parts;
-    // Of the pictures a character file holds at several scales, only those the screens need decode.
-    parts.load = [limits = engine::ScreenFileLimits()](const QString& path) {
-        return engine::LoadCharacterFile(path, limits);
+    // Of the pictures a character file holds at several scales, only those the screens attached
+    // at the load need decode; a character that comes onto a screen of another scale later
+    // reads those of its scale then.
+    parts.load = [](const QString& path) {
+        return engine::LoadCharacterFile(path, engine::ScreenFileLimits());
+    };
+    parts.load_at_scale = [](const QString& path, int scale) {
+        engine::CharacterFileLimits limits;
+        limits.picture_scale = scale;
+        return engine::ReadCharacterFile(engine::ResolveCharacterPath(path), path, limits);
     };
     parts.read_sound = [this](const QString& url, const QString& text) {
         return engine::ReadSoundThroughModule(voice_, url, text);

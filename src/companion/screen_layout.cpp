@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "workarea/screen_work_area.h"
+
 namespace quenmor::companion {
 namespace {
 
@@ -20,7 +22,7 @@ ScreenLayout CurrentLayout() {
     for (const QScreen* screen : QGuiApplication::screens())
         layout.monitors << screen->geometry();
     if (const QScreen* primary = QGuiApplication::primaryScreen())
-        layout.primary_work_area = primary->availableGeometry();
+        layout.primary_work_area = workarea::ScreenWorkArea(primary);
     return layout;
 }
 

@@ -27,6 +27,7 @@
 #include "window/link_cursor.h"
 #include "window/link_label.h"
 #include "window/window_fonts.h"
+#include "workarea/screen_work_area.h"
 
 namespace quenmor::window {
 namespace {
@@ -269,7 +270,7 @@ void FrmMain::SetTabOrder() {
 
 void FrmMain::CentreOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
+        const QRect available = workarea::ScreenWorkArea(screen);
         // Title bar and borders included, once the window manager has drawn them.
         const QSize outer = frameGeometry().size();
         move(available.x() + (available.width() - outer.width()) / 2,

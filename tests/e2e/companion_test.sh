@@ -21,7 +21,10 @@ stop_companion() {
   wait_for 60 bash -c '! xdotool search --onlyvisible --name "^Merlin\$"' ||
     fail "the character stayed on the desktop after the companion quit"
 }
-trap 'stop_companion; [ -n "$TRAY_PID" ] && kill "$TRAY_PID"; e2e_cleanup' EXIT
+# The window manager is left as the next test finds it: out of any move or menu the drags and
+# menus here may have left it in, which would take the next test's clicks and menus.
+release_window_manager() { xdotool key Escape mousemove 5 5 click 1 2>/dev/null; }
+trap 'stop_companion; [ -n "$TRAY_PID" ] && kill "$TRAY_PID"; release_window_manager; e2e_cleanup' EXIT
 
 start_companion() {
   mkdir -p "$E2E_WORK/cwd"

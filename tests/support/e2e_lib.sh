@@ -126,9 +126,16 @@ frame_geometry() {
   read -r x y w h < <(window_geometry "$1")
   echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
-# The work area of the desktop: "x y width height".
+# The work area of the desktop: "x y width height", the window manager's, or the whole screen
+# where it names none (kwin_x11 without panels).
 work_area() {
-  xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ' ' | awk -F, '{print $1, $2, $3, $4}'
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  if [ -n "$area" ]; then
+    awk -F, '{print $1, $2, $3, $4}' <<<"$area"
+  else
+    xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 0, 0, w, h}'
+  fi
 }
 # Whether the frame's centre is the work area's, to the pixel that an odd size leaves over.
 frame_centred() {

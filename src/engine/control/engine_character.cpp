@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/control/character_check.h"
+#include "engine/control/screen_pictures.h"
 #include "engine/voice/utterance.h"
 #include "service/service_error.h"
 
@@ -84,6 +86,7 @@ void EngineCharacter::ConnectEvents() {
     CharacterWindow* window = stage_->window();
     if (!window)
         return;
+    window->on_screen_changed = [this](qreal pixel_ratio) { TakePicturesFor(pixel_ratio); };
     window->on_drag_finished = [this](QPoint top_left) {
         Post([top_left](EngineCharacter& self) { self.drag_finished_.Raise(top_left); });
     };
@@ -91,6 +94,27 @@ void EngineCharacter::ConnectEvents() {
         if (const auto pressed = ButtonOf(button))
             Post([at, pressed](EngineCharacter& self) { self.clicked_.Raise(at, *pressed); });
     };
+}
+
+void EngineCharacter::TakePicturesFor(qreal pixel_ratio) {
+    const CharacterWindow* window = stage_ ? stage_->window() : nullptr;
+    if (!read_at_scale_ || !window)
+        return;
+    const QSize frame = data_->frame_size;
+    const QSize shown = window->display_size();
+    const qreal wanted =
+        pixel_ratio * std::max(qreal(shown.width()) / std::max(1, frame.width()),
+                               qreal(shown.height()) / std::max(1, frame.height()));
+    const std::optional<int> scale = MissingScale(*data_, wanted);
+    if (!scale)
+        return;
+    try {
+        TakeScaledPictures(*data_, read_at_scale_(*scale));
+    } catch (const std::exception& error) {
+        // The file changed or went since it was read: the pictures it has serve on.
+        qWarning("%s", error.what());
+        read_at_scale_ = nullptr;
+    }
 }
 
 void EngineCharacter::Post(std::function<void(EngineCharacter& self)> raise) {
@@ -116,6 +140,7 @@ void EngineCharacter::Unload() {
     stage_->on_moved = nullptr;
     if (CharacterWindow* window = stage_->window()) {
         window->on_drag_finished = nullptr;
+        window->on_screen_changed = nullptr;
         window->on_pressed = nullptr;
     }
     stage_.reset();

@@ -93,7 +93,15 @@ class EngineCharacter final : public service::Character,
     CharacterListening* listening() const { return listening_.get(); }
     const EngineCommands& commands() const { return commands_; }
 
+    // How the character's file is read again at another scale of its pictures (see
+    // EngineParts::load_at_scale).
+    void ReadAtScaleWith(std::function<CharacterData(int scale)> read_at_scale) {
+        read_at_scale_ = std::move(read_at_scale);
+    }
+
   private:
+    // The window came onto a screen of `pixel_ratio`: the pictures of its scale come in first.
+    void TakePicturesFor(qreal pixel_ratio);
     void CheckLoaded() const;
     // Throws the voice's reason when it cannot speak at all (its module cannot be loaded).
     void CheckVoice() const;
@@ -110,6 +118,7 @@ class EngineCharacter final : public service::Character,
     std::shared_ptr<CharacterData> data_;  // its late pictures come in on this thread
     Synthesizer* synthesizer_ = nullptr;
     std::function<Utterance(const QString&, const QString&)> read_sound_;
+    std::function<CharacterData(int scale)> read_at_scale_;
     RaiseCommand raise_command_;
     EngineCommands commands_;
     // The queue drives the stage, so it is declared after it and destroyed before it.

@@ -56,6 +56,10 @@ service::RequestHandle EngineControl::Load(const QString& id,
             if (const auto self = weak.lock(); self && *self)
                 (*self)->RaiseCommand(id, name);
         });
+    if (parts_.load_at_scale) {
+        character->ReadAtScaleWith(
+            [load = parts_.load_at_scale, path](int scale) { return load(path, scale); });
+    }
     characters_.emplace_back(id, std::move(character));
     return std::make_shared<QueuedRequest>(service::Request::Status::Done);
 }

@@ -18,6 +18,10 @@ namespace quenmor::engine {
 struct EngineParts {
     // Reads and checks a character file; throws ServiceError naming the file and the fault.
     std::function<CharacterData(const QString& path)> load;
+    // Reads the file again with its pictures at `scale` decoded, all of them before it returns,
+    // for a character that came onto a screen of that scale; empty: a character keeps the
+    // pictures it was read with.
+    std::function<CharacterData(const QString& path, int scale)> load_at_scale;
     // Reads a sound file for a speech with a Url, the balloon showing `text`; throws ServiceError.
     // Empty: speech with a Url fails with "sound files are not supported".
     std::function<Utterance(const QString& url, const QString& text)> read_sound;

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "workarea/screen_work_area.h"
+
 namespace quenmor::engine {
 namespace {
 
@@ -24,7 +26,7 @@ QRect ScreenArea(QPoint near) {
     QScreen* screen = QGuiApplication::screenAt(near);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return screen ? workarea::ScreenWorkArea(screen) : QRect(0, 0, 1024, 768);
 }
 
 }  // namespace

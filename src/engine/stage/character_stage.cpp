@@ -4,7 +4,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
+
+#include "workarea/monitor_place.h"
+#include "workarea/screen_work_area.h"
 
 namespace quenmor::engine {
 
@@ -26,6 +30,38 @@ CharacterStage::CharacterStage(std::shared_ptr<const CharacterData> data)
             on_context_menu(at);
     };
     window_->SetPlace(FirstPlace(window_->display_size()));
+    WatchScreens();
+}
+
+void CharacterStage::WatchScreens() {
+    if (!qGuiApp)
+        return;
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, screen_watch_.get(),
+                     [this](QScreen* screen) { WatchScreen(screen); });
+    // Qt tells of a monitor going before it is out of the list of screens: the character is
+    // placed again once the change is done.
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, screen_watch_.get(), [this] {
+        QTimer::singleShot(0, screen_watch_.get(), [this] { KeepOnScreens(); });
+    });
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchScreen(screen);
+}
+
+void CharacterStage::WatchScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, screen_watch_.get(), [this] {
+        QTimer::singleShot(0, screen_watch_.get(), [this] { KeepOnScreens(); });
+    });
+}
+
+void CharacterStage::KeepOnScreens() {
+    if (!window_)
+        return;
+    std::vector<workarea::Monitor> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.push_back({screen->geometry(), workarea::ScreenWorkArea(screen)});
+    // Moved like any other move: the balloon follows, and his clients hear of it.
+    if (const auto to = workarea::PlaceOnMonitors(QRect(place(), size()), monitors))
+        SetPlace(*to);
 }
 
 QPoint CharacterStage::FirstPlace(QSize size) {
@@ -34,7 +70,7 @@ QPoint CharacterStage::FirstPlace(QSize size) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QPoint();
-    const QRect area = screen->availableGeometry();
+    const QRect area = workarea::ScreenWorkArea(screen);
     return QPoint(std::max(area.left(), area.right() + 1 - size.width() - area.width() / 16),
                   std::max(area.top(), area.bottom() + 1 - size.height() - area.height() / 8));
 }

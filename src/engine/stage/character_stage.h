@@ -2,6 +2,7 @@
 // A character on the desktop: its window and balloon, driven by its request queue.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "engine/stage/balloon_window.h"
 #include "engine/stage/character_window.h"
 #include "engine/stage/popup_menu.h"
+
+class QScreen;
 
 namespace quenmor::engine {
 
@@ -51,11 +54,17 @@ class CharacterStage final : public CharacterView {
 
   private:
     void PlaceBalloon();
+    // Watches the monitors: when the one the character stood on goes, he comes onto another.
+    void WatchScreens();
+    void WatchScreen(QScreen* screen);
+    void KeepOnScreens();
 
     std::shared_ptr<const CharacterData> data_;
     QPointer<CharacterWindow> window_;
     QPointer<BalloonWindow> balloon_;
     std::unique_ptr<PopupMenu> menu_;
+    // The monitors' signals are connected with this for a context, so they end with the stage.
+    std::unique_ptr<QObject> screen_watch_ = std::make_unique<QObject>();
     Visibility visibility_ = Visibility::Hidden;
     bool balloon_up_ = false;
 };

@@ -146,6 +146,17 @@ void CharacterWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+bool CharacterWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        if (on_screen_changed)
+            on_screen_changed(devicePixelRatioF());
+        if (composed_ && shown_.pixel_ratio != devicePixelRatioF())
+            Recompose();
+    }
+    return handled;
+}
+
 void CharacterWindow::Recompose() {
     composed_ = true;
     shown_ = PictureRequest{frame_, mouth_, display_size_, devicePixelRatioF()};
@@ -283,6 +294,18 @@ void CharacterWindow::moveEvent(QMoveEvent* event) {
         drag_settle_.start();
     TellMoved();
     QWidget::moveEvent(event);
+}
+
+void CharacterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Moved across monitors of different scales, the window can be told of sizes Qt took from
+    // one monitor's scale for the other's, halving it at each crossing: it keeps its own size.
+    if (size() != display_size_) {
+        QTimer::singleShot(0, this, [this] {
+            if (size() != display_size_)
+                resize(display_size_);
+        });
+    }
 }
 
 void CharacterWindow::TellMoved() {

@@ -67,14 +67,19 @@ class CharacterWindow final : public QWidget {
     // The user pressed (Down) or let go of (Up) the middle button on the character: hold to listen.
     enum class Press { Down, Up };
     std::function<void(Press press)> on_middle_button;
+    // The window came onto another screen, of `pixel_ratio` screen pixels per unit; its picture
+    // is made again for that screen once this returns.
+    std::function<void(qreal pixel_ratio)> on_screen_changed;
 
   protected:
     QPaintEngine* paintEngine() const override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

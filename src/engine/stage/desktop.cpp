@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QRegion>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -229,9 +230,14 @@ std::optional<QPoint> PlaceOnScreen(const QWidget& window) {
         &std::free);
     if (!reply)
         return std::nullopt;
+    // Qt keeps a monitor's top-left corner in its units where it is in the X screen's pixels,
+    // and counts its units from there: a monitor scaled twice right of a plain one starts where
+    // the plain one ends, in both.
     const qreal ratio = window.devicePixelRatioF();
-    return QPoint(static_cast<int>(std::lround(reply->dst_x / ratio)),
-                  static_cast<int>(std::lround(reply->dst_y / ratio)));
+    const QScreen* screen = window.screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    return origin + QPoint(static_cast<int>(std::lround((reply->dst_x - origin.x()) / ratio)),
+                           static_cast<int>(std::lround((reply->dst_y - origin.y()) / ratio)));
 }
 
 void CancelWindowManagerMove(QWidget& window) {

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "workarea/screen_work_area.h"
+
 namespace quenmor::engine {
 namespace {
 
@@ -53,7 +55,7 @@ void ListeningTip::Place(const QRect& character) {
     const QScreen* screen = QGuiApplication::screenAt(character.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    const QRect area = screen ? workarea::ScreenWorkArea(screen) : QRect(0, 0, 1 << 15, 1 << 15);
     QPoint at(character.right() + kGapPx, character.center().y() - height() / 2);
     if (at.x() + width() > area.right())
         at.setX(character.left() - kGapPx - width());
