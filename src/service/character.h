@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "service/commands.h"
 #include "service/event.h"
@@ -36,12 +35,13 @@ class Character {
     // Speaks `text` in a speech balloon; "|" separates alternatives, one chosen at random. With a
     // `url` the sound file is played instead of synthesised speech, the balloon showing `text`.
     // Fails when the sound file cannot be found or read, and when `url` is given but empty.
-    RequestHandle Speak(std::optional<QString> text, std::optional<QString> url) {
-        return SpeakWith(std::move(text), std::move(url), VoiceChanges());
+    RequestHandle Speak(const std::optional<QString>& text, const std::optional<QString>& url) {
+        return SpeakWith(text, url, VoiceChanges());
     }
     // Speaks as Speak does, with `voice`'s changes of the character's voice settings for this
     // request alone. Fails also on a setting out of its range.
-    virtual RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+    virtual RequestHandle SpeakWith(const std::optional<QString>& text,
+                                    const std::optional<QString>& url,
                                     const VoiceChanges& voice) = 0;
     // Shows `text` in a thought balloon.
     virtual RequestHandle Think(const QString& text) = 0;

@@ -37,7 +37,8 @@ class FakeCharacter : public service::Character {
         visible = false;
         return Request();
     }
-    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString>,
+    service::RequestHandle SpeakWith(const std::optional<QString>& text,
+                                     const std::optional<QString>&,
                                      const service::VoiceChanges& voice) override {
         if (refuse_speak)
             throw service::ServiceError(QStringLiteral("the service is gone"));

@@ -109,7 +109,7 @@ class FakeCharacter : public service::Character {
         state_->visible = false;
         return NewRequest();
     }
-    RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+    RequestHandle SpeakWith(const std::optional<QString>& text, const std::optional<QString>& url,
                             const service::VoiceChanges& voice) override {
         QStringList arguments{Formatted(text), Formatted(url)};
         if (!voice.Empty())

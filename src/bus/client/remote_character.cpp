@@ -79,8 +79,8 @@ service::RequestHandle RemoteCharacter::Hide(std::optional<double> fast) {
     return Track(Answer(Proxy().Hide(IsFast(fast))));
 }
 
-service::RequestHandle RemoteCharacter::SpeakWith(std::optional<QString> text,
-                                                  std::optional<QString> url,
+service::RequestHandle RemoteCharacter::SpeakWith(const std::optional<QString>& text,
+                                                  const std::optional<QString>& url,
                                                   const service::VoiceChanges& voice) {
     // On the bus an empty url means none at all; a sound file's name given empty is refused here,
     // as the engine refuses it in-process, instead of speaking the text.

@@ -42,7 +42,8 @@ class RemoteCharacter final : public service::Character, public service::Command
     QString Name() const override;
     service::RequestHandle Show(std::optional<double> fast) override;
     service::RequestHandle Hide(std::optional<double> fast) override;
-    service::RequestHandle SpeakWith(std::optional<QString> text, std::optional<QString> url,
+    service::RequestHandle SpeakWith(const std::optional<QString>& text,
+                                     const std::optional<QString>& url,
                                      const service::VoiceChanges& voice) override;
     service::RequestHandle Think(const QString& text) override;
     service::RequestHandle Play(const QString& animation) override;

@@ -193,8 +193,8 @@ QString EngineCharacter::ChooseAlternative(const QString& text) const {
     return alternatives[static_cast<qsizetype>(pick)].trimmed();
 }
 
-service::RequestHandle EngineCharacter::SpeakWith(std::optional<QString> text,
-                                                  std::optional<QString> url,
+service::RequestHandle EngineCharacter::SpeakWith(const std::optional<QString>& text,
+                                                  const std::optional<QString>& url,
                                                   const service::VoiceChanges& voice) {
     CheckLoaded();
     const service::VoiceSettings settings = voice.Over(voice_);
