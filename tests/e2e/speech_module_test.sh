@@ -161,8 +161,13 @@ echo "marks: $(tail -n1 "$E2E_WORK/marks.log")"
 killed=$(module_pid)
 kill -9 "$killed"
 say "Is anyone there" >"$E2E_WORK/lost.log" 2>&1
-kill -USR1 "$SPEECHD_PID"
-new_module() { [ -n "$(module_pid)" ] && [ "$(module_pid)" != "$killed" ]; }
+# It reloads only the modules it has already found dead, which may be after the message was taken:
+# asked again until the new module is there.
+new_module() {
+  [ -n "$(module_pid)" ] && [ "$(module_pid)" != "$killed" ] && return 0
+  kill -USR1 "$SPEECHD_PID"
+  return 1
+}
 wait_for 60 new_module || fail "speech-dispatcher did not start the module again"
 heard=$(heard_through_character "the module started again" "Here I am again") || exit 1
 echo "after the module was started again: heard ${heard}s"
