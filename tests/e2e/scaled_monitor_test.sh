@@ -3,7 +3,7 @@
 # The screen split into two monitors, the right one scaled twice (QT_SCREEN_SCALE_FACTORS): the
 # character, driven through quenmor-ctl on a private bus, is moved onto the right one; he stands
 # where he was asked at twice the pixels, the service never takes his place for refused, and his
-# balloon shows above him on that monitor.
+# balloon shows above him on that monitor, and his pop-up menu opens where the mouse is.
 source "$(dirname "$0")/../support/e2e_lib.sh"
 source "$(dirname "$0")/../support/private_bus.sh"
 : "${QUENMOR_SERVICE:?path of build/quenmor-service}"
@@ -31,6 +31,18 @@ read -r bx by bw bh < <(window_geometry "$balloon")
 [ "$bx" -ge "$half" ] && [ $((by + bh)) -le "$native_y" ] ||
   fail "the balloon ($(window_geometry "$balloon")) is not above the character on the right monitor"
 screenshot "${E2E_SHOTS:-$E2E_WORK}/scaled_monitor.png"
+
+pointer_x=$((native_x + 128)) pointer_y=$((native_y + 128))
+xdotool mousemove --sync "$pointer_x" "$pointer_y" click 3
+wait_for 30 menu_window >/dev/null || fail "the character's pop-up menu did not open"
+read -r mx my mw mh < <(window_geometry "$(menu_window)")
+echo "the menu opened at $mx $my ${mw}x$mh, the mouse at $pointer_x,$pointer_y"
+[ "$mx" -ge "$half" ] && [ $((mx + mw)) -le "$screen_w" ] &&
+  [ $((pointer_x - mx)) -ge 0 ] && [ $((pointer_x - mx)) -lt "$mw" ] &&
+  [ $((my - pointer_y)) -ge 0 ] && [ $((my - pointer_y)) -le 4 ] ||
+  fail "the menu ($mx $my ${mw}x$mh) did not open at the mouse on the right monitor"
+xdotool key Escape
+wait_for 30 menu_closed || fail "the menu did not close"
 ! grep -q "keeps the character where it puts it" "$E2E_WORK/bus/daemon.log" ||
   fail "the service took the character's place for refused"
 echo "the character at $(window_geometry "$merlin"), his balloon at $(window_geometry "$balloon")"
