@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "engine/stage/window_manager_move.h"
+
 namespace quenmor::engine {
 namespace {
 
@@ -97,6 +99,7 @@ void CharacterWindow::SetDisplaySize(QSize size) {
 
 void CharacterWindow::SetPlace(QPoint top_left) {
     late_drag_.stop();  // what moves the window now is this program
+    asked_place_ = top_left;
     if (top_left == place())
         return;
     // Qt moves a window by its frame; a frameless one may still be framed by the window manager.
@@ -118,8 +121,16 @@ QPoint CharacterWindow::place() const {
 
 void CharacterWindow::CheckPlace() {
     const std::optional<QPoint> real = PlaceOnScreen(*this);
-    if (!isVisible() || !real || *real == geometry().topLeft())
+    if (!isVisible() || drag_ != Drag::None || !real || *real == geometry().topLeft())
         return;
+    if (*real == asked_place_) {
+        // Mapped again at a place set while it was hidden, the window can be where it was asked
+        // while Qt, told of a passing place as openbox framed it, keeps that one: the window
+        // manager's next drag would then start from there and throw the window off. Qt is told
+        // the place again.
+        move(*real + pos() - geometry().topLeft());
+        return;
+    }
     places_refused_ = true;
     SayPlacesAreRefused(geometry().topLeft(), *real);
     TellMoved();
@@ -144,6 +155,8 @@ void CharacterWindow::showEvent(QShowEvent* event) {
     else if (x_painter_)
         x_painter_->BeforeMap();
     QWidget::showEvent(event);
+    if (!places_refused_)
+        check_place_.start();
 }
 
 bool CharacterWindow::event(QEvent* event) {
@@ -225,9 +238,9 @@ void CharacterWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragged_ = false;
         late_drag_.stop();
-        // The window manager's own move follows the pointer on every desktop, a Wayland
-        // compositor's included; only without one does the program move the window itself.
-        if (windowHandle() && windowHandle()->startSystemMove()) {
+        // The window manager's own move follows the pointer on every desktop, XWayland's
+        // included; only without one does the program move the window itself.
+        if (StartWindowManagerMove(*this)) {
             drag_ = Drag::WindowManager;
             drag_watch_.start();
         } else {

@@ -114,8 +114,10 @@ class CharacterWindow final : public QWidget {
     // A press and release quicker than the window manager took the pointer end the drag before
     // its moves come; while this runs, a move of the window is still that drag's.
     QTimer late_drag_;
-    // Started by a place asked for while shown, to see whether the window got there.
+    // Started by a place asked for while shown, and by showing, to see whether the window got
+    // there and whether Qt knows where it is.
     QTimer check_place_;
+    QPoint asked_place_;
     bool places_refused_ = false;
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the stage asks of the X11 desktop: a compositing manager, no taskbar or pager entries, the
-// window's input shape, the pointer's buttons.
+// window's input shape and place.
 #include "engine/stage/desktop.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -72,14 +72,6 @@ void InternAtoms(xcb_connection_t* connection, const std::vector<std::string>& n
     }
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
-    if (const auto found = KnownAtoms().find(name); found != KnownAtoms().end())
-        return found->second;
-    InternAtoms(connection, {name});
-    const auto found = KnownAtoms().find(name);
-    return found != KnownAtoms().end() ? found->second : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 // The screen number of DISPLAY (":0.1" is screen 1); 0 when it names none.
 int ScreenNumber() {
     const char* display = std::getenv("DISPLAY");
@@ -93,6 +85,16 @@ int ScreenNumber() {
     return std::atoi(text.c_str() + dot + 1);
 }
 
+}  // namespace
+
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+    if (const auto found = KnownAtoms().find(name); found != KnownAtoms().end())
+        return found->second;
+    InternAtoms(connection, {name});
+    const auto found = KnownAtoms().find(name);
+    return found != KnownAtoms().end() ? found->second : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 xcb_window_t RootWindow(xcb_connection_t* connection) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int index = ScreenNumber(); index > 0 && screens.rem > 1; --index)
@@ -100,8 +102,6 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
     return screens.data ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-// Asks the window manager for a change to `window`: a client message to the root window, as the
-// window managers' shared conventions (EWMH) have programs ask.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, const char* message,
                       const std::array<uint32_t, 5>& data) {
     xcb_client_message_event_t event{};
@@ -115,8 +115,6 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, const c
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
-
-}  // namespace
 
 Compositing DesktopCompositing() {
     xcb_connection_t* connection = X11Connection();
@@ -238,28 +236,6 @@ std::optional<QPoint> PlaceOnScreen(const QWidget& window) {
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     return origin + QPoint(static_cast<int>(std::lround((reply->dst_x - origin.x()) / ratio)),
                            static_cast<int>(std::lround((reply->dst_y - origin.y()) / ratio)));
-}
-
-void CancelWindowManagerMove(QWidget& window) {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return;
-    // _NET_WM_MOVERESIZE_CANCEL (11), from a normal program.
-    AskWindowManager(connection, static_cast<xcb_window_t>(window.winId()), "_NET_WM_MOVERESIZE",
-                     {0, 0, 11, 0, 1});
-}
-
-std::optional<bool> LeftButtonHeld() {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return std::nullopt;
-    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, RootWindow(connection)),
-                                nullptr),
-        &std::free);
-    if (!reply)
-        return std::nullopt;
-    return (reply->mask & XCB_BUTTON_MASK_1) != 0;
 }
 
 void SetTextProperty(QWidget& window, const char* name, const QString& text) {

@@ -49,13 +49,6 @@ void SetInputShape(QWidget& window, const QRegion& shape);
 // now (a round trip); nothing off X11.
 std::optional<QPoint> PlaceOnScreen(const QWidget& window);
 
-// Calls off a move of `window` by the window manager (`_NET_WM_MOVERESIZE_CANCEL`); nothing
-// off X11.
-void CancelWindowManagerMove(QWidget& window);
-
-// Whether the pointer's left button is held down now, as the X server has it; nothing off X11.
-std::optional<bool> LeftButtonHeld();
-
 // Puts `text` in the X property `name` (UTF-8) of `window`, for desktop tools to read.
 void SetTextProperty(QWidget& window, const char* name, const QString& text);
 
