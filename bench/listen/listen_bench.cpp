@@ -4,10 +4,11 @@
 // result. Each family is reported apart, its tuning voices apart from its held-out ones.
 // Usage: quenmor_bench_listen [--threads N] [--dump FILE.tsv] and, to try other settings of the
 // decoder, [--grammars 8,32] [--every N] [--trailing MS] [--loop-weight W] [--margin M]
-// [--word-margin M] [--sentence-margin M (0: none)]
-// [--floor RMS]
-// [--no-dither] [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B]
-// [--wbeam B] [--pbeam B]
+// [--word-margin M] [--sentence-margin M (0: none)] [--agreed-margin M] [--sentence-hmms N]
+// [--sentence-second-pass] [--noisy-below DB] [--noisy-above DB] [--noisy-margin M]
+// [--noisy-word-margin M] [--noisy-sentence-margin M] [--floor RMS] [--no-dither]
+// [--remove-silence] [--mean-from MS] [--carry-mean] [--fresh-mean] [--beam B] [--wbeam B]
+// [--pbeam B]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
         } else if (option == "--fresh-mean") {
             settings.mean_from_ms = 0;
             settings.carry_mean = false;
+        } else if (option == "--sentence-second-pass") {
+            settings.sentence_second_pass = true;
         } else if (option == "--carry-mean") {
             settings.mean_from_ms = 0;
         } else if (i + 1 >= argc) {
@@ -166,6 +169,20 @@ int main(int argc, char** argv) {
             settings.accept_margin = std::atof(value), ++i;
         } else if (option == "--sentence-margin") {
             settings.sentence_margin = std::atof(value), ++i;
+        } else if (option == "--noisy-below") {
+            settings.noisy_below_db = std::atof(value), ++i;
+        } else if (option == "--noisy-above") {
+            settings.noisy_above_db = std::atof(value), ++i;
+        } else if (option == "--noisy-margin") {
+            settings.noisy_accept_margin = std::atof(value), ++i;
+        } else if (option == "--noisy-word-margin") {
+            settings.noisy_word_margin = std::atof(value), ++i;
+        } else if (option == "--noisy-sentence-margin") {
+            settings.noisy_sentence_margin = std::atof(value), ++i;
+        } else if (option == "--agreed-margin") {
+            settings.agreed_margin = std::atof(value), ++i;
+        } else if (option == "--sentence-hmms") {
+            settings.sentence_hmms = std::atoi(value), ++i;
         } else if (option == "--word-margin") {
             settings.word_margin = std::atof(value), ++i;
         } else if (option == "--floor") {
@@ -260,7 +277,7 @@ int main(int argc, char** argv) {
             if (dump)
                 std::fprintf(dump,
                              "%d\t%s\t%d\t%s\t%d\t%s\t%s\t%.3f\t%.4f\t%s\t%.0f\t%.0f\t%d\t%d\t%s\t%"
-                             ".3f\t%s\t%d\t%s\t%.0f\t%.0f\t%.0f\t%.3f\n",
+                             ".3f\t%s\t%d\t%s\t%.0f\t%.0f\t%.0f\t%.3f\t%d\t%.1f\n",
                              size, voice.Label().c_str(), voice.held_out ? 1 : 0,
                              ConditionName(recording.condition), expected ? 1 : 0, text.c_str(),
                              heard ? heard_name.c_str() : "-", result.hearing.margin,
@@ -271,7 +288,8 @@ int main(int argc, char** argv) {
                              result.scores.worst_word_margin, WordList(result.scores).c_str(),
                              result.scores.phones, result.scores.sentence.toUtf8().constData(),
                              result.scores.sentence_score, result.scores.phrase_acoustic,
-                             result.scores.sentence_acoustic, result.scores.above_sentence);
+                             result.scores.sentence_acoustic, result.scores.above_sentence,
+                             result.scores.sentence_agrees ? 1 : 0, result.scores.spread_db);
         }
         for (const Condition condition : kConditions) {
             std::printf("%-7d %-22s", size, ConditionName(condition));

@@ -3,6 +3,7 @@
 #include "engine/voice/listen/sphinx_decoder.h"
 
 #include "engine/voice/listen/resample.h"
+#include "engine/voice/listen/sentence_words.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
@@ -223,17 +224,19 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, 
     const std::lock_guard lock(g_opening);
     // The language model's search gives its first pass's best path, and follows fewer sounds at
     // once than the library would: more would only delay the answer, and measure no better.
+    const QByteArray sentence_hmms = QByteArray::number(settings.sentence_hmms);
     const auto make = [&](bool language_model = false) -> std::unique_ptr<Search> {
+        const bool flat = !language_model || settings.sentence_second_pass;
         // The library logs every utterance to stderr unless told otherwise. A fixed seed makes
         // its dither, when on, the same on every run.
-        cmd_ln_t* config = cmd_ln_init(
-            nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(), "-dict",
-            dictionary_path.constData(), "-logfn", "/dev/null", "-beam", beam.constData(), "-wbeam",
-            word_beam.constData(), "-pbeam", phone_beam.constData(), "-dither",
-            settings.dither ? "yes" : "no", "-remove_silence",
-            settings.remove_silence ? "yes" : "no", "-seed", "1", "-fwdflat",
-            language_model ? "no" : "yes", "-bestpath", language_model ? "no" : "yes", "-maxhmmpf",
-            language_model ? "1500" : "30000", nullptr);
+        cmd_ln_t* config =
+            cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic_path.constData(), "-dict",
+                        dictionary_path.constData(), "-logfn", "/dev/null", "-beam",
+                        beam.constData(), "-wbeam", word_beam.constData(), "-pbeam",
+                        phone_beam.constData(), "-dither", settings.dither ? "yes" : "no",
+                        "-remove_silence", settings.remove_silence ? "yes" : "no", "-seed", "1",
+                        "-fwdflat", flat ? "yes" : "no", "-bestpath", flat ? "yes" : "no",
+                        "-maxhmmpf", language_model ? sentence_hmms.constData() : "30000", nullptr);
         ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
         if (config)
             cmd_ln_free_r(config);  // the decoder keeps its own reference
@@ -336,6 +339,7 @@ void SphinxDecoder::Begin() {
     in_utterance_ = true;
     heard_samples_ = 0;
     floor_.Restart();
+    spread_.Restart();
     kept_.clear();
     decoding_ = settings_.mean_from_ms <= 0;
     if (has_grammar_)
@@ -351,6 +355,7 @@ void SphinxDecoder::Hear(const int16_t* samples, std::size_t count) {
         return;
     std::vector<int16_t> floored;
     floor_.Lay(samples, count, floored);
+    spread_.Add(floored.data(), floored.size());
     if (decoding_) {
         for (Search* search : Searches())
             search->Hear(floored);
@@ -402,6 +407,9 @@ Hearing SphinxDecoder::End() {
     scores_.phrase_acoustic = phrase.acoustic;
     scores_.sentence_acoustic = sentence.acoustic;
     scores_.above_sentence = sentence.reached_end ? AboveSentence(phrase, sentence) : 0.0;
+    scores_.sentence_agrees =
+        sentence.reached_end && HeardThePhrase(sentence.hypothesis, phrase.hypothesis);
+    scores_.spread_db = spread_.Decibels();
     if (!heard_any)
         return hearing;  // silence
     hearing.outcome = Hearing::Outcome::NotUnderstood;
@@ -411,10 +419,22 @@ Hearing SphinxDecoder::End() {
     const std::optional<VoicePhrase> found = grammar_.Find(phrase.hypothesis);
     const double frames_per_phone =
         static_cast<double>(scores_.speech_frames) / std::max(1, scores_.phones);
-    if (found && loop.reached_end && hearing.margin >= settings_.accept_margin &&
-        scores_.worst_word_margin >= settings_.word_margin &&
-        frames_per_phone <= settings_.longest_frames_per_phone &&
-        (!sentence.reached_end || scores_.above_sentence >= settings_.sentence_margin)) {
+    const bool noisy = scores_.spread_db < settings_.noisy_below_db &&
+                       scores_.spread_db >= settings_.noisy_above_db;
+    const double accept_margin = noisy ? settings_.noisy_accept_margin : settings_.accept_margin;
+    const double word_margin = noisy ? settings_.noisy_word_margin : settings_.word_margin;
+    const double sentence_margin =
+        noisy ? settings_.noisy_sentence_margin : settings_.sentence_margin;
+    // The agreed margin lies as far below the plain one in a noisy room as in a quiet one.
+    const double agreed_margin = settings_.agreed_margin - settings_.accept_margin + accept_margin;
+    const bool fits_better_than_english =
+        scores_.sentence_agrees
+            ? hearing.margin >= agreed_margin
+            : hearing.margin >= accept_margin &&
+                  (!sentence.reached_end || scores_.above_sentence >= sentence_margin);
+    if (found && loop.reached_end && fits_better_than_english &&
+        scores_.worst_word_margin >= word_margin &&
+        frames_per_phone <= settings_.longest_frames_per_phone) {
         hearing.outcome = Hearing::Outcome::Heard;
         hearing.name = found->name;
         hearing.phrase = found->voice;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/voice/listen/cepstral_mean.h"
+#include "engine/voice/listen/loudness_spread.h"
 #include "engine/voice/listen/phrase_grammar.h"
 #include "engine/voice/listen/sound_floor.h"
 #include "engine/voice/listen/voice_phrase.h"
@@ -31,6 +32,24 @@ struct DecoderSettings {
     // the sound: a sentence that shares words with a phrase fits the phrase less well than it fits
     // its own words. 0 or less: no sentence is looked for.
     double sentence_margin = 7.0;
+    // How many sound models the language model's search follows at once per frame (the library's
+    // -maxhmmpf), and whether it makes a second, flat pass over the words the first one found.
+    // When that sentence is the phrase's own words, it cannot tell the phrase from other speech:
+    // the phrase is then taken when its score per frame lies at least this far above the loop's
+    // (instead of `accept_margin`), whatever its margin over the sentence.
+    double agreed_margin = -1.0;
+    // In a room this noisy (the utterance's LoudnessSpread below `noisy_below_db`), the three
+    // margins above are these instead: noise lowers a real phrase's scores against the loop and
+    // the sentence as much as other speech's. 0: every room is judged alike. In a louder room
+    // still (below `noisy_above_db`), mostly other people talking, the words are too masked to
+    // tell from other speech, and the quiet room's margins apply again.
+    double noisy_below_db = 30.0;
+    double noisy_above_db = 18.0;
+    double noisy_accept_margin = -2.0;
+    double noisy_word_margin = -110.0;
+    double noisy_sentence_margin = 9.0;
+    int sentence_hmms = 1500;
+    bool sentence_second_pass = false;
     // Beams of the search (pocketsphinx's -beam, -wbeam, -pbeam), as the library takes them.
     QString beam = QStringLiteral("1e-48");
     QString word_beam = QStringLiteral("7e-29");
@@ -64,7 +83,9 @@ struct DecoderSettings {
 // shares most words with a phrase ("what time is it" against "what is time") fits the phrase well
 // on average, but badly where the words it lacks were forced in. The loop fits any speech, but
 // loosely; the sentence the language model hears fits English closely, so the phrase must also
-// fit the sound clearly better than that sentence does.
+// fit the sound clearly better than that sentence does, unless that sentence is the phrase's own
+// words: then the two fit alike, and the loop alone decides ("start the music" is heard as such,
+// and refuses "stop the music" unless the phrase fits far better).
 class SphinxDecoder {
   public:
     // The model Debian's pocketsphinx-en-us installs.
@@ -117,7 +138,9 @@ class SphinxDecoder {
         // The acoustic part of each path's score, without what its grammar or language model adds.
         double phrase_acoustic = 0.0;
         double sentence_acoustic = 0.0;
-        double above_sentence = 0.0;  // the phrase's acoustic margin over the sentence, per frame
+        double above_sentence = 0.0;   // the phrase's acoustic margin over the sentence, per frame
+        bool sentence_agrees = false;  // the sentence is the phrase's words
+        double spread_db = 0.0;        // the utterance's LoudnessSpread
     };
     const Scores& last_scores() const { return scores_; }
 
@@ -137,6 +160,7 @@ class SphinxDecoder {
     std::unique_ptr<Search> sentences_search_;  // null without `sentence_margin`
     DecoderSettings settings_;
     SoundFloor floor_;
+    LoudnessSpread spread_;
     std::vector<VoicePhrase> phrases_;
     PhraseGrammar grammar_;
     bool has_grammar_ = false;
