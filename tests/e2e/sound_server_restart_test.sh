@@ -31,6 +31,14 @@ start_sound_server() {
   pactl set-default-sink "$QUENMOR_TEST_SINK" >/dev/null 2>&1
 }
 heard_at_least() { at_least "$(heard_seconds "$1")" "$2"; }
+# What the sound server had when a speech was not heard, for the failure's message.
+sound_state() {
+  echo "heard $(heard_seconds "$1") s; streams:"
+  pactl list short sink-inputs 2>&1
+  echo "sinks:"
+  pactl list short sinks 2>&1
+  tail -n 20 "$E2E_WORK/pulse.log" "$E2E_WORK/parec.log" 2>&1
+}
 
 start_sound_server
 start_and_find_windows
@@ -50,7 +58,7 @@ start_recording "$E2E_WORK/after.raw"
 click_control "${CONTROL_SPEAK[@]}"
 wait_for 60 balloon_up || fail "no balloon for the speech after the sound server came back"
 wait_for 60 heard_at_least "$E2E_WORK/after.raw" 0.3 ||
-  fail "the speech after the sound server came back was not heard"
+  fail "the speech after the sound server came back was not heard: $(sound_state "$E2E_WORK/after.raw")"
 wait_for 60 balloon_gone || fail "the speech after the sound server came back never ended"
 stop_recording
 rms=$(rms_of "$E2E_WORK/after.raw")
