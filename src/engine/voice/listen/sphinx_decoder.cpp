@@ -4,6 +4,7 @@
 
 #include "engine/voice/listen/resample.h"
 #include "engine/voice/listen/sentence_words.h"
+#include "engine/voice/listen/sphinx_search.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
@@ -81,130 +82,7 @@ int SetJsgfSearch(ps_decoder_t* decoder, const char* name, const QByteArray& jsg
     return result;
 }
 
-// The best path of one search.
-struct SearchBest {
-    QString hypothesis;
-    double score = 0.0;
-    double score_per_frame = 0.0;
-    int frames = 0;
-    int word_frames = 0;    // frames of words rather than of quiet or noise
-    double acoustic = 0.0;  // the path's acoustic score
-    bool reached_end = false;
-    struct Segment {
-        int first = 0;
-        int last = 0;
-        double acoustic = 0.0;
-        bool word = false;  // a word rather than quiet or noise
-    };
-    std::vector<Segment> segments;
-};
-
-// How far each word of the phrase scores above the free loop over the same frames (the loop's
-// sounds counted by how much of them lies in the word).
-std::vector<SphinxDecoder::Scores::Word> WordsAboveLoop(const SearchBest& phrase,
-                                                        const SearchBest& loop) {
-    std::vector<SphinxDecoder::Scores::Word> words;
-    for (const auto& word : phrase.segments) {
-        if (!word.word)
-            continue;
-        double loop_score = 0.0;
-        for (const auto& sound : loop.segments) {
-            const int overlap =
-                std::min(word.last, sound.last) - std::max(word.first, sound.first) + 1;
-            if (overlap > 0)
-                loop_score += sound.acoustic * overlap / (sound.last - sound.first + 1);
-        }
-        words.push_back({word.last - word.first + 1, word.acoustic - loop_score});
-    }
-    return words;
-}
-
-// How far the phrase's acoustic score lies above the language model's sentence, per frame of the
-// phrase's words and at most `kQuietCounted` frames of the quiet around them: the listener ends
-// an utterance by itself after a fixed stretch of quiet, but one held open by a button may end much
-// later, and that quiet is no better fit for either. Only the sound is compared: the grammar and
-// the language model each add scores of their own, on scales that have nothing in common.
-double AboveSentence(const SearchBest& phrase, const SearchBest& sentence) {
-    constexpr int kQuietCounted = 60;
-    const int frames = std::min(phrase.frames, phrase.word_frames + kQuietCounted);
-    return (phrase.acoustic - sentence.acoustic) / std::max(1, frames);
-}
-
-// The lowest of the words' margins per speech sound.
-double WorstWordMargin(const std::vector<SphinxDecoder::Scores::Word>& words) {
-    double worst = 0.0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const double margin = words[i].above_loop / std::max(1, words[i].phones);
-        worst = i == 0 ? margin : std::min(worst, margin);
-    }
-    return worst;
-}
-
 }  // namespace
-
-// One pocketsphinx decoder with one search; the phrases and the free loop each have their own, so
-// that both follow the sound as it arrives.
-struct SphinxDecoder::Search {
-    ps_decoder_t* decoder = nullptr;
-    std::vector<mfcc_t> initial_mean;  // the model's cepstral mean, to start utterances from
-    bool started = false;
-
-    ~Search() { ps_free(decoder); }
-
-    cmn_t* Mean() const {
-        feat_t* features = ps_get_feat(decoder);
-        return features ? features->cmn_struct : nullptr;
-    }
-    void Start(bool carry_mean) {
-        Stop();
-        if (cmn_t* mean = Mean(); mean && !carry_mean && !initial_mean.empty())
-            cmn_live_set(mean, initial_mean.data());
-        started = ps_start_utt(decoder) >= 0;
-    }
-    void Hear(const std::vector<int16_t>& samples) {
-        if (started && !samples.empty())
-            ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
-    }
-    void Stop() {
-        if (started)
-            ps_end_utt(decoder);
-        started = false;
-    }
-    void SetMean(const std::vector<float>& values) {
-        cmn_t* mean = Mean();
-        if (mean && static_cast<int>(values.size()) == mean->veclen)
-            cmn_live_set(mean, values.data());
-    }
-    using Best = SearchBest;
-    Best Finish() {
-        Best best;
-        if (!started)
-            return best;
-        Stop();
-        int32 score = 0;
-        const char* hypothesis = ps_get_hyp(decoder, &score);
-        const int frames = std::max(1, ps_get_n_frames(decoder));
-        best.reached_end = hypothesis && *hypothesis;
-        best.hypothesis = QString::fromUtf8(hypothesis ? hypothesis : "");
-        best.score = score;
-        best.frames = frames;
-        best.score_per_frame = static_cast<double>(score) / frames;
-        for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
-            const char* word = ps_seg_word(seg);
-            Best::Segment segment;
-            ps_seg_frames(seg, &segment.first, &segment.last);
-            int32 acoustic = 0, language = 0, back = 0;
-            ps_seg_prob(seg, &acoustic, &language, &back);
-            segment.acoustic = acoustic;
-            best.acoustic += acoustic;
-            segment.word = word && *word != '<' && *word != '[' && qstrcmp(word, "SIL") != 0;
-            if (segment.word)
-                best.word_frames += segment.last - segment.first + 1;
-            best.segments.push_back(segment);
-        }
-        return best;
-    }
-};
 
 std::unique_ptr<SphinxDecoder> SphinxDecoder::Open(const QString& model_folder, QString* error,
                                                    const DecoderSettings& settings) {
@@ -384,9 +262,9 @@ Hearing SphinxDecoder::End() {
     if (heard_any && has_grammar_ && !decoding_)
         StartDecoding();  // an utterance shorter than the part the mean is taken from
     in_utterance_ = false;
-    const Search::Best phrase = phrases_search_->Finish();
-    const Search::Best loop = sounds_search_->Finish();
-    const Search::Best sentence = sentences_search_ ? sentences_search_->Finish() : Search::Best{};
+    const SearchBest phrase = phrases_search_->Finish();
+    const SearchBest loop = sounds_search_->Finish();
+    const SearchBest sentence = sentences_search_ ? sentences_search_->Finish() : SearchBest{};
     scores_ = Scores{};
     scores_.best_phrase = phrase.hypothesis;
     scores_.sounds = loop.hypothesis;
