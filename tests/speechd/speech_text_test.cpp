@@ -44,6 +44,8 @@ TEST(SsmlTextTest, TagsGoEntitiesAreDecodedAndMarksCutTheText) {
          "Unclosed bold & more|m / after|"},
         {"<speak>A &nbsp; and &bogus; stay</speak>", "A &nbsp; and &bogus; stay|"},
         {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2|"},
+        // A bar is no choice between alternatives for the character: all of the text is said.
+        {"ls | grep x|y", "ls grep x y|"},
         {"<speak></speak>", "|"},
         {"", "|"},
     };
