@@ -4,6 +4,7 @@
 
 #include <QDBusVariant>
 #include <QMetaType>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -32,8 +33,10 @@ std::optional<int> WholeNumber(QVariant value) {
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok || number != static_cast<double>(static_cast<long long>(number)) ||
-        number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    // In range before it is converted: a double beyond an int, or not a number at all, has no
+    // defined conversion.
+    if (!ok || !(number >= std::numeric_limits<int>::min()) ||
+        !(number <= std::numeric_limits<int>::max()) || number != std::trunc(number))
         return std::nullopt;
     return static_cast<int>(number);
 }

@@ -9,8 +9,9 @@
 #include "speechd/speech_text.h"
 
 namespace quenmor::speechd {
+namespace {
 
-Pieces MessagePieces(const Message& message, const ModuleSettings& settings) {
+Pieces Spoken(const Message& message, const ModuleSettings& settings) {
     switch (message.kind) {
         case Message::Kind::Text: {
             Pieces pieces = CutAtMarks(SsmlToText(message.data));
@@ -30,6 +31,18 @@ Pieces MessagePieces(const Message& message, const ModuleSettings& settings) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+Pieces MessagePieces(const Message& message, const ModuleSettings& settings) {
+    Pieces pieces = Spoken(message, settings);
+    // The character's Speak takes "|" between alternatives and says one of them: a bar that is
+    // not named goes, as the voice would pass over it, and all of the text is said.
+    for (Piece& piece : pieces.pieces)
+        if (piece.text.contains(QLatin1Char('|')))
+            piece.text = piece.text.replace(QLatin1Char('|'), QLatin1Char(' ')).simplified();
+    return pieces;
 }
 
 QString SoundIconFile(const QString& folder, const QString& name) {

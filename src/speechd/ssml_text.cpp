@@ -79,16 +79,26 @@ std::optional<QString> MarkName(QStringView tag) {
 
 MarkedText ReadLoosely(const QString& ssml) {
     MarkedText out;
+    // Where the next ">" and ";" are, found once and looked for again only once passed: a text
+    // of many "<" or "&" with none to end them is still read in one pass.
+    qsizetype close = -1, semicolon = -1;
+    const auto next = [&ssml](qsizetype& found, QChar c, qsizetype from) {
+        if (found != ssml.size() && found < from)
+            found = ssml.indexOf(c, from);
+        if (found < 0)
+            found = ssml.size();
+        return found;
+    };
     qsizetype i = 0;
     while (i < ssml.size()) {
         const QChar c = ssml[i];
         // A tag begins with a name, an end tag's slash, or a declaration's ! or ?; a "<" before
         // anything else is the text's own.
-        const QChar next = i + 1 < ssml.size() ? ssml[i + 1] : QChar();
-        if (c == QLatin1Char('<') && (next.isLetter() || next == QLatin1Char('/') ||
-                                      next == QLatin1Char('!') || next == QLatin1Char('?'))) {
-            const qsizetype end = ssml.indexOf(QLatin1Char('>'), i + 1);
-            if (end > i) {
+        const QChar after = i + 1 < ssml.size() ? ssml[i + 1] : QChar();
+        if (c == QLatin1Char('<') && (after.isLetter() || after == QLatin1Char('/') ||
+                                      after == QLatin1Char('!') || after == QLatin1Char('?'))) {
+            const qsizetype end = next(close, QLatin1Char('>'), i + 1);
+            if (end < ssml.size()) {
                 const std::optional<QString> mark =
                     MarkName(QStringView(ssml).mid(i + 1, end - i - 1));
                 if (mark)
@@ -97,8 +107,8 @@ MarkedText ReadLoosely(const QString& ssml) {
                 continue;
             }
         } else if (c == QLatin1Char('&')) {
-            const qsizetype end = ssml.indexOf(QLatin1Char(';'), i + 1);
-            if (end > i && end - i <= 10) {
+            const qsizetype end = next(semicolon, QLatin1Char(';'), i + 1);
+            if (end < ssml.size() && end - i <= 10) {
                 const std::optional<QString> decoded =
                     Entity(QStringView(ssml).mid(i + 1, end - i - 1));
                 if (decoded) {

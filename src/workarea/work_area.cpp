@@ -32,7 +32,10 @@ QRect LessStrut(QRect area, const Strut& strut, const QRect& monitor, QSize root
 }
 
 bool LeavesHalf(const QRect& area, const QRect& monitor) {
-    return 2 * area.width() >= monitor.width() && 2 * area.height() >= monitor.height();
+    // In 64 bits: a client's strut may be as deep as an int goes, leaving edges far apart.
+    const qint64 width = qint64{area.right()} - area.left() + 1;
+    const qint64 height = qint64{area.bottom()} - area.top() + 1;
+    return 2 * width >= monitor.width() && 2 * height >= monitor.height();
 }
 
 }  // namespace

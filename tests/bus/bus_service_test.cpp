@@ -34,13 +34,24 @@ class ChangeRecorder : public QObject {
     }
 };
 
-// The Name property of the character at `path`, as `client` reads it.
+// The `property` of the character at `path`, as `client` reads it.
 QVariant ValueOf(const BusClient& client, const QString& path, const QString& property) {
     return client.Get(path, property).arguments().value(0).value<QDBusVariant>().variant();
 }
 
 QString NameOf(const BusClient& client, const QString& path) {
     return ValueOf(client, path, QStringLiteral("Name")).toString();
+}
+
+// The path `client` borrows the lent desktop character at; empty, with a failure, when it cannot.
+QString Borrowed(const BusClient& client) {
+    auto borrowed = client.characters->Borrow();
+    borrowed.waitForFinished();
+    if (borrowed.isError()) {
+        ADD_FAILURE() << "Borrow: " << qPrintable(borrowed.error().message());
+        return QString();
+    }
+    return borrowed.value().path();
 }
 
 class BusServiceTest : public ::testing::Test {
@@ -126,10 +137,8 @@ TEST_F(BusServiceTest, TheLentCharacterSpeaksForOthersButMovesOnlyForItsOwner) {
               QStringLiteral("io.github.quenmor.Error.NoSuchCharacter"));
     const QString lent = owner.Load(QStringLiteral("Desk"));
     ASSERT_EQ(ErrorOf(owner.characters->Lend(QStringLiteral("Desk"))), QString());
-    auto borrowed = other.characters->Borrow();
-    borrowed.waitForFinished();
-    ASSERT_FALSE(borrowed.isError()) << qPrintable(borrowed.error().message());
-    const QString path = borrowed.value().path();
+    const QString path = Borrowed(other);
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_NE(path, lent);
     const auto view = other.Character(path);
     EXPECT_EQ(ErrorOf(view->Think(QStringLiteral("hmm"))), QString());
@@ -151,10 +160,8 @@ TEST_F(BusServiceTest, OnlyTheOwnerChangesHowTheLentCharacterIsShown) {
     BusClient other(bus_);
     const QString lent = owner.Load(QStringLiteral("Desk"));
     ASSERT_EQ(ErrorOf(owner.characters->Lend(QStringLiteral("Desk"))), QString());
-    auto borrowed = other.characters->Borrow();
-    borrowed.waitForFinished();
-    ASSERT_FALSE(borrowed.isError()) << qPrintable(borrowed.error().message());
-    const QString path = borrowed.value().path();
+    const QString path = Borrowed(other);
+    ASSERT_FALSE(path.isEmpty());
     struct Row {
         const char* property;
         bool first;  // as a new character has it

@@ -3,6 +3,8 @@
 // whom when the characters' events are raised.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCoreApplication>
 
 #include <QDBusVariant>
@@ -272,8 +274,14 @@ TEST_F(ClientCharactersTest, VoiceSettingsAreReadFromTheBusAndOddOnesRefused) {
         QVariantMap voice;
     };
     const Refused refused[] = {
-        {{{"speed", 150}}},   {{{"rate", "fast"}}}, {{{"rate", 150.5}}},
-        {{{"volume", true}}}, {{{"pitch", 1e12}}},
+        {{{"speed", 150}}},
+        {{{"rate", "fast"}}},
+        {{{"rate", 150.5}}},
+        {{{"volume", true}}},
+        {{{"pitch", 1e12}}},
+        {{{"pitch", 1e300}}},
+        {{{"rate", std::numeric_limits<double>::quiet_NaN()}}},
+        {{{"volume", -std::numeric_limits<double>::infinity()}}},
     };
     for (const Refused& odd : refused) {
         control_.ClearCalls();

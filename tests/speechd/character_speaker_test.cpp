@@ -10,6 +10,7 @@
 #include "service/languages.h"
 #include "service/service_error.h"
 #include "speechd/character_speaker.h"
+#include "support/idle_character.h"
 #include "support/wait_until.h"
 
 namespace quenmor::speechd {
@@ -24,18 +25,17 @@ QCoreApplication& App() {
 }
 
 // A character that notes the calls the speaker makes; the test raises its request events.
-class FakeCharacter : public service::Character {
+class FakeCharacter : public testing::IdleCharacter {
   public:
-    QString Name() const override { return QStringLiteral("Merlin"); }
     service::RequestHandle Show(std::optional<double>) override {
         calls << QStringLiteral("Show");
         visible = true;
-        return Request();
+        return NewRequest();
     }
     service::RequestHandle Hide(std::optional<double>) override {
         calls << QStringLiteral("Hide");
         visible = false;
-        return Request();
+        return NewRequest();
     }
     service::RequestHandle SpeakWith(const std::optional<QString>& text,
                                      const std::optional<QString>&,
@@ -44,63 +44,27 @@ class FakeCharacter : public service::Character {
             throw service::ServiceError(QStringLiteral("the service is gone"));
         calls << QStringLiteral("Speak ") + text.value_or(QString());
         voices.push_back(voice.Over({}));
-        auto request = Request();
+        auto request = NewRequest();
         spoken.push_back(request);
         return request;
     }
-    service::RequestHandle Think(const QString&) override { return Request(); }
-    service::RequestHandle Play(const QString&) override { return Request(); }
-    service::RequestHandle MoveTo(int16_t, int16_t, std::optional<double>) override {
-        return Request();
-    }
     void Stop() override { calls << QStringLiteral("Stop"); }
-    int16_t Left() const override { return 0; }
-    void SetLeft(int16_t) override {}
-    int16_t Top() const override { return 0; }
-    void SetTop(int16_t) override {}
-    int16_t Height() const override { return 128; }
-    void SetHeight(int16_t) override {}
-    int16_t Width() const override { return 128; }
-    void SetWidth(int16_t) override {}
-    int16_t OriginalHeight() const override { return 128; }
-    int16_t OriginalWidth() const override { return 128; }
     bool Visible() const override { return visible; }
-    bool ShowPopupMenu(int16_t, int16_t) override { return false; }
-    bool AutoPopupMenu() const override { return true; }
-    void SetAutoPopupMenu(bool) override {}
     int32_t LanguageID() const override { return language; }
     void SetLanguageID(int32_t id) override {
         calls << QStringLiteral("Language %1").arg(id);
         language = id;
     }
-    QString TTSModeID() const override { return {}; }
-    void SetTTSModeID(const QString&) override {}
-    service::VoiceSettings Voice() const override { return {}; }
     void SetVoice(const service::VoiceSettings&) override { calls << QStringLiteral("SetVoice"); }
-    void Listen() override {}
-    bool ReducedMotion() const override { return false; }
-    void SetReducedMotion(bool) override {}
-    bool Quiet() const override { return false; }
-    void SetQuiet(bool) override {}
-    bool Balloons() const override { return true; }
-    void SetBalloons(bool) override {}
-    QStringList AnimationNames() const override { return {}; }
-    service::Commands& Commands() override { std::abort(); }
-    service::Event<const service::Request&>& RequestStarted() override { return started; }
-    service::Event<const service::Request&>& RequestFinished() override { return finished; }
-    service::Event<QPoint, service::MouseButton>& Clicked() override { return clicked; }
-    service::Event<QPoint>& DragFinished() override { return drag_finished; }
-    service::Event<QPoint>& Moved() override { return moved; }
-    service::Event<bool>& VisibleChanged() override { return visible_changed; }
 
     // Raises the start, then the end with `status`, of the `n`th piece spoken.
-    void Start(size_t n) { started.Raise(*spoken.at(n)); }
+    void Start(size_t n) { RequestStarted().Raise(*spoken.at(n)); }
     void End(size_t n, service::Request::Status status = service::Request::Status::Done) {
         if (status == service::Request::Status::Failed)
             spoken.at(n)->Fail(QStringLiteral("the service left the bus"));
         else
             spoken.at(n)->set_status(status);
-        finished.Raise(*spoken.at(n));
+        RequestFinished().Raise(*spoken.at(n));
     }
 
     QStringList calls;
@@ -109,19 +73,6 @@ class FakeCharacter : public service::Character {
     bool visible = false;
     bool refuse_speak = false;
     int32_t language = service::kEnglishUs;
-
-  private:
-    std::shared_ptr<service::BasicRequest> Request() {
-        return std::make_shared<service::BasicRequest>(++last_id_,
-                                                       service::Request::Status::Pending);
-    }
-    uint32_t last_id_ = 0;
-    service::Event<const service::Request&> started;
-    service::Event<const service::Request&> finished;
-    service::Event<QPoint, service::MouseButton> clicked;
-    service::Event<QPoint> drag_finished;
-    service::Event<QPoint> moved;
-    service::Event<bool> visible_changed;
 };
 
 class FakeSource : public CharacterSource {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "speechd/message_pieces.h"
+#include "speechd/module_session.h"
 #include "speechd/speech_text.h"
 #include "speechd/ssml_text.h"
 
@@ -43,11 +44,24 @@ TEST(SsmlTextTest, TagsGoEntitiesAreDecodedAndMarksCutTheText) {
          "Unclosed bold & more|m / after|"},
         {"<speak>A &nbsp; and &bogus; stay</speak>", "A &nbsp; and &bogus; stay|"},
         {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2|"},
+        // A bar is no choice between alternatives for the character: all of the text is said.
+        {"ls | grep x|y", "ls grep x y|"},
         {"<speak></speak>", "|"},
         {"", "|"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cut(c.ssml), c.pieces) << c.ssml;
+}
+
+TEST(SsmlTextTest, AMessageFullOfUnendedTagsAndEntitiesIsReadInOnePass) {
+    // As long as the module takes a message: every "<" or "&" looking on to the end for its ">"
+    // or ";" again would keep the voice waiting for minutes.
+    for (const QString& unended : {QStringLiteral("<a"), QStringLiteral("&&")}) {
+        const QString ssml = unended.repeated(ModuleSession::kLongestMessage / 2);
+        const MarkedText read = SsmlToText(ssml);
+        EXPECT_EQ(read.text, ssml) << unended.toStdString();
+        EXPECT_TRUE(read.marks.empty());
+    }
 }
 
 TEST(SpeechTextTest, PunctuationAndSpellingFollowTheSettings) {

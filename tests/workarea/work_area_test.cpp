@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quenmor::workarea {
 namespace {
 
@@ -12,6 +14,8 @@ namespace {
 const QSize kRoot(3200, 1200);
 const QRect kLeft(0, 0, 1920, 1200);
 const QRect kRight(1920, 0, 1280, 1024);
+// The deepest strut a client's 32-bit property can name that still reads as a positive depth.
+constexpr int kDeepest = std::numeric_limits<int>::max();
 
 // A strut `depth` deep at one edge, from `start` to `end` along it.
 enum class Edge { Top, Bottom, Right };
@@ -68,6 +72,14 @@ TEST(WorkAreaTest, TakesEachSourceInTurn) {
          QRect(48, 0, 1872, 1200)},
         {"a strut over half the monitor is passed over, the others taken",
          {kLeft, kRoot, {}, {Bottom(700, 0, 1919), Top(30, 0, 1919)}, 0},
+         QRect(0, 30, 1920, 1170)},
+        {"a strut deeper than the X screen is passed over, at any edge",
+         {kLeft,
+          kRoot,
+          {},
+          {WholeEdgeStrut(kDeepest, kDeepest, kDeepest, kDeepest, kRoot), Bottom(kDeepest, 0, 1919),
+           Top(30, 0, 1919)},
+          0},
          QRect(0, 30, 1920, 1170)},
         {"struts win over a hidden panel's height",
          {kLeft, kRoot, {}, {Top(30, 0, 1919)}, 44},
