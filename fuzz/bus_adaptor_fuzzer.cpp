@@ -90,7 +90,8 @@ void CallCharacter(bus::BusCharacter& character, Input& input) {
     static const char* const properties[] = {
         "Name",          "Left",       "Top",           "Width",          "Height",
         "Visible",       "TTSModeID",  "AutoPopupMenu", "AnimationNames", "LanguageID",
-        "OriginalWidth", "SpeechRate", "SpeechPitch",   "SpeechVolume",   "Nope"};
+        "OriginalWidth", "SpeechRate", "SpeechPitch",   "SpeechVolume",   "ReducedMotion",
+        "Quiet",         "Balloons",   "Nope"};
     static const char* const voice_keys[] = {"rate", "pitch", "volume", "speed"};
     // The calls of the character's object on the bus, made on this character straight.
     const bus::CharacterCalls calls(

@@ -305,6 +305,9 @@ void Companion::SpeakSelection() {
     QString text = QGuiApplication::clipboard()->text(QClipboard::Selection).trimmed();
     if (text.isEmpty())
         text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).trimmed();
+    // The character's Speak takes "|" between alternatives and says one of them; a selection is
+    // read as it stands.
+    text = text.replace(QLatin1Char('|'), QLatin1Char(' ')).simplified();
     if (text.isEmpty())
         return;
     if (!shown_) {

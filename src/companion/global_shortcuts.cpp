@@ -59,8 +59,10 @@ void GlobalShortcuts::Release(const Held& held) {
 
 GrabOutcome GlobalShortcuts::Set(int id, QKeyCombination key, std::function<void()> pressed) {
     if (const auto found = held_.find(id); found != held_.end()) {
-        if (connection_)
+        if (connection_) {
             Release(found->second);
+            xcb_flush(connection_);
+        }
         held_.erase(found);
     }
     if (NoKey(key))
@@ -78,6 +80,10 @@ GrabOutcome GlobalShortcuts::Set(int id, QKeyCombination key, std::function<void
         xcb_key_symbols_free(symbols);
     if (keycode == XCB_NO_SYMBOL)
         return GrabOutcome::Unusable;
+    for (const auto& [other, held] : held_) {
+        if (held.keycode == keycode && held.modifiers == x11->modifiers)
+            return GrabOutcome::TakenByOther;
+    }
 
     xcb_void_cookie_t cookies[std::size(kLockVariants)];
     for (size_t i = 0; i < std::size(kLockVariants); ++i)

@@ -24,7 +24,9 @@ class GlobalShortcuts : public QObject, public QAbstractNativeEventFilter {
     ~GlobalShortcuts() override;
 
     // Grabs `key` as the shortcut `id`, letting go of the id's earlier key; an empty key only
-    // lets go. `pressed` is called from the event loop on each press.
+    // lets go. A key another id holds is refused: each key calls one shortcut, and letting go of
+    // one id's key never lets go of another's. `pressed` is called from the event loop on each
+    // press.
     GrabOutcome Set(int id, QKeyCombination key, std::function<void()> pressed);
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;

@@ -109,6 +109,11 @@ QString GrabNote(GrabOutcome outcome, QKeyCombination key, const QString& comman
                        "This desktop does not let programs take keys. Bind a key in "
                        "its keyboard settings to:%1")
                 .arg(bind);
+        case GrabOutcome::TakenByOther:
+            return QStringLiteral(
+                       "%1 is already the key of another shortcut here: choose another "
+                       "key, or bind one in your desktop's keyboard settings to:%2")
+                .arg(shown, bind);
         case GrabOutcome::Unusable:
             return QStringLiteral(
                        "%1 cannot be taken: choose a key with Ctrl, Alt or Super, or "

@@ -36,6 +36,7 @@ enum class GrabOutcome {
     HeldElsewhere,  // another program holds the key (BadAccess)
     NotPossible,    // no X11 display to grab on, or a Wayland session, which keeps its keys
     Unusable,       // a key X11 cannot grab for us (see ToX11Key)
+    TakenByOther,   // the key of another of the companion's own shortcuts
 };
 
 // What the user is told of a shortcut: nothing when it works, else why not and the command to

@@ -60,7 +60,8 @@ TEST(GrabNote, SaysWhyAndTheCommandToBind) {
     EXPECT_TRUE(GrabNote(GrabOutcome::Grabbed, key, command).isEmpty());
     EXPECT_TRUE(GrabNote(GrabOutcome::None, QKeyCombination(), command).isEmpty());
     for (GrabOutcome refused :
-         {GrabOutcome::HeldElsewhere, GrabOutcome::NotPossible, GrabOutcome::Unusable}) {
+         {GrabOutcome::HeldElsewhere, GrabOutcome::NotPossible, GrabOutcome::Unusable,
+          GrabOutcome::TakenByOther}) {
         const QString line = GrabNote(refused, key, command);
         EXPECT_TRUE(line.endsWith(QStringLiteral(" ") + command)) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();

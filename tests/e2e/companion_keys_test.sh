@@ -58,7 +58,8 @@ wait_for 60 pressed_listen || fail "Ctrl+Alt+L: the character did not listen"
 xdotool key Num_Lock
 wait_for 60 no_listening_tip || fail "the listening tip stays up"
 
-printf 'Words picked out' | xclip -selection primary -quiet &
+# A bar, which the character's Speak takes between alternatives, is passed over.
+printf 'Words | picked out' | xclip -selection primary -quiet &
 SELECTION_PID=$!
 balloon_says() {
   local balloon
