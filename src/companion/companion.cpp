@@ -163,8 +163,12 @@ void Companion::ShowSettings() {
     }
     ShowHandsFree();
     settings_dialog_->manner().Fill(settings_.manner);
+    std::optional<QRect> standing;
+    if (shown_)
+        standing =
+            QRect(character_->Left(), character_->Top(), character_->Width(), character_->Height());
     settings_dialog_->Show(settings_.character, settings_.language, settings_.height,
-                           character_->OriginalHeight());
+                           character_->OriginalHeight(), standing);
 }
 
 void Companion::SetLanguage(int32_t language) {

@@ -6,10 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "companion/dialog_place.h"
 #include "service/languages.h"
+#include "workarea/screen_work_area.h"
 
 namespace quenmor::companion {
 
@@ -65,7 +69,7 @@ SettingsDialog::SettingsDialog(std::vector<CharacterChoice> characters, Changes 
 }
 
 void SettingsDialog::Show(const QString& character, int32_t language, int16_t height,
-                          int16_t original_height) {
+                          int16_t original_height, const std::optional<QRect>& standing) {
     filling_ = true;
     int found = character_.findData(character);
     if (found < 0)
@@ -74,6 +78,19 @@ void SettingsDialog::Show(const QString& character, int32_t language, int16_t he
     language_.setCurrentIndex(std::max(0, language_.findData(language)));
     height_.setValue(height > 0 ? height : original_height);
     filling_ = false;
+    if (!isVisible()) {
+        adjustSize();
+        const QScreen* screen = standing ? QGuiApplication::screenAt(standing->center()) : nullptr;
+        const QRect area =
+            workarea::ScreenWorkArea(screen ? screen : QGuiApplication::primaryScreen());
+        // Before it is first shown the window manager's frame is not known: its title bar is
+        // taken as about two lines of text.
+        const QSize frame = frameGeometry().size() == size()
+                                ? size() + QSize(0, 2 * fontMetrics().height())
+                                : frameGeometry().size();
+        if (!area.isEmpty())
+            move(DialogPlace(frame, area, standing));
+    }
     show();
     raise();
     activateWindow();

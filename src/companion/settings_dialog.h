@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QRect>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "companion/companion_menu.h"
@@ -30,8 +32,10 @@ class SettingsDialog : public QDialog {
 
     SettingsDialog(std::vector<CharacterChoice> characters, Changes changes);
 
-    // Shows the values in use now, without telling of them as changes.
-    void Show(const QString& character, int32_t language, int16_t height, int16_t original_height);
+    // Shows the values in use now, without telling of them as changes; beside `standing`, the
+    // character's place on the screen while he is shown, rather than under him.
+    void Show(const QString& character, int32_t language, int16_t height, int16_t original_height,
+              const std::optional<QRect>& standing);
     // A part of the dialog of its own, below the others; the dialog owns it from now on.
     void AddSection(QWidget* section);
 

@@ -59,9 +59,8 @@ TEST(GrabNote, SaysWhyAndTheCommandToBind) {
               QStringLiteral("quenmor-ctl --desktop say --selection"));
     EXPECT_TRUE(GrabNote(GrabOutcome::Grabbed, key, command).isEmpty());
     EXPECT_TRUE(GrabNote(GrabOutcome::None, QKeyCombination(), command).isEmpty());
-    for (GrabOutcome refused :
-         {GrabOutcome::HeldElsewhere, GrabOutcome::NotPossible, GrabOutcome::Unusable,
-          GrabOutcome::TakenByOther}) {
+    for (GrabOutcome refused : {GrabOutcome::HeldElsewhere, GrabOutcome::NotPossible,
+                                GrabOutcome::Unusable, GrabOutcome::TakenByOther}) {
         const QString line = GrabNote(refused, key, command);
         EXPECT_TRUE(line.endsWith(QStringLiteral(" ") + command)) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
