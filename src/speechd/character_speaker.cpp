@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "service/languages.h"
 #include "service/service_error.h"
@@ -132,8 +133,12 @@ void CharacterSpeaker::Watch(const std::shared_ptr<service::Character>& characte
 
 bool CharacterSpeaker::Speak(const Message& message, const ModuleSettings& settings) {
     if (run_) {
-        // A new message ends the one before, which the server hears as stopped.
-        Stop();
+        // A new message ends the one before, which the server hears as stopped once this one
+        // has had its answer.
+        Silence();
+        run_.reset();
+        stop_untold_ = true;
+        QTimer::singleShot(0, &quiet_, [this] { TellStopped(); });
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -178,6 +183,7 @@ void CharacterSpeaker::Queue(const Message& message, const ModuleSettings& setti
         QTimer::singleShot(0, [this, number = run_->number] {
             if (!run_ || run_->number != number)
                 return;
+            TellStopped();
             events_.began();
             for (const QString& mark : run_->pieces.leading)
                 events_.reached(mark);
@@ -199,6 +205,7 @@ void CharacterSpeaker::Started(const service::Character* from, const service::Re
     if (!run_ || from != speaker_.get() || !run_->piece_of.count(request.id()) || run_->began)
         return;
     run_->began = true;
+    TellStopped();
     events_.began();
     for (const QString& mark : run_->pieces.leading)
         events_.reached(mark);
@@ -227,6 +234,7 @@ void CharacterSpeaker::Finished(const service::Character* from, const service::R
     }
     if (!run_->began) {
         run_->began = true;
+        TellStopped();
         events_.began();
         for (const QString& mark : run_->pieces.leading)
             events_.reached(mark);
@@ -257,6 +265,7 @@ void CharacterSpeaker::TellMarks(size_t piece) {
 
 void CharacterSpeaker::EndRun(const std::function<void()>& report) {
     run_.reset();
+    TellStopped();
     report();
     if (own_ && speaker_ == own_)
         quiet_.start();
@@ -265,6 +274,11 @@ void CharacterSpeaker::EndRun(const std::function<void()>& report) {
 void CharacterSpeaker::Stop() {
     if (!run_)
         return;
+    Silence();
+    EndRun(events_.stopped);
+}
+
+void CharacterSpeaker::Silence() {
     try {
         if (speaker_)
             speaker_->Stop();
@@ -272,7 +286,11 @@ void CharacterSpeaker::Stop() {
         Complain(error.message());
         stale_ = true;
     }
-    EndRun(events_.stopped);
+}
+
+void CharacterSpeaker::TellStopped() {
+    if (std::exchange(stop_untold_, false))
+        events_.stopped();
 }
 
 void CharacterSpeaker::Pause() {

@@ -71,6 +71,10 @@ class CharacterSpeaker final : public ModuleBackend {
     // Tells the marks of the pieces up to and including `piece`, and of blank ones after it.
     void TellMarks(size_t piece);
     void EndRun(const std::function<void()>& report);
+    // Silences the character's speech.
+    void Silence();
+    // Tells the server of the message a new one ended, before anything else of the new one.
+    void TellStopped();
     void ApplyLanguage(const ModuleSettings& settings);
     // Starts `run_` on `speaker_`; throws ServiceError.
     void Queue(const Message& message, const ModuleSettings& settings);
@@ -86,6 +90,7 @@ class CharacterSpeaker final : public ModuleBackend {
     int32_t own_language_ = 0;
     uint64_t runs_ = 0;
     bool stale_ = false;
+    bool stop_untold_ = false;  // a message ended by the next is still to be told stopped
     QTimer quiet_;
 };
 

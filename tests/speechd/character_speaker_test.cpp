@@ -150,13 +150,22 @@ TEST_F(CharacterSpeakerTest, StopSilencesAtOnceAndTheCancelledEndsAreNotToldAgai
     EXPECT_EQ(Events(), "begin|stop");
 }
 
-TEST_F(CharacterSpeakerTest, ANewMessageEndsTheOneBeforeAsStopped) {
+TEST_F(CharacterSpeakerTest, ANewMessageEndsTheOneBeforeAsStoppedAfterItsOwnAnswer) {
     ASSERT_TRUE(Say("First"));
     source_.own->Start(0);
     ASSERT_TRUE(Say("Second"));
+    // The server reads the answer to the second message before it hears of the first's end.
+    EXPECT_EQ(Events(), "begin");
     source_.own->End(0, service::Request::Status::Cancelled);
     source_.own->Start(1);
     source_.own->End(1);
+    EXPECT_EQ(Events(), "begin|stop|begin|end");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Events(), "begin|stop|begin|end");
+
+    // A message already over is not told stopped by the next.
+    ASSERT_TRUE(Say("Third"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(Events(), "begin|stop|begin|end");
 }
 
