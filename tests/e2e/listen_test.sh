@@ -49,7 +49,14 @@ unmanaged_window() {
 menu_open() { unmanaged_window 1; }
 menu_closed() { ! menu_open; }
 tip_up() { unmanaged_window 0; }
-tip_says() { local tip; tip=$(tip_up) && xprop -id "$tip" WM_NAME 2>/dev/null | grep -qF "\"$1\""; }
+# Whether the tip says $1; each text it shows is noted in tips.log, for a failure to tell.
+tip_says() {
+  local tip name
+  tip=$(tip_up) || return 1
+  name=$(xprop -id "$tip" WM_NAME 2>/dev/null)
+  [ "$name" = "$(tail -n 1 "$E2E_WORK/tips.log" 2>/dev/null)" ] || echo "$name" >>"$E2E_WORK/tips.log"
+  grep -qF "\"$1\"" <<<"$name"
+}
 tip_gone() { ! tip_up; }
 
 # The microphone: a pipe source that the writer below feeds in real time, made the default input
@@ -173,7 +180,7 @@ wait_for 30 tip_up || fail "unrelated: no listening tip appeared"
 touch "$E2E_WORK/say"
 wait_for 60 test -e "$E2E_WORK/said" || fail "unrelated: the sentence was never said"
 wait_for 60 tip_says "Didn't understand" ||
-  fail "unrelated: the tip never said \"Didn't understand\" ($(xprop -id "$(tip_up)" WM_NAME 2>/dev/null))"
+  fail "unrelated: the tip never said \"Didn't understand\"; it said: $(cat "$E2E_WORK/tips.log" 2>/dev/null); a reply's balloon: $(balloon_gone && echo none || echo up)"
 balloon_gone || fail "unrelated: the sentence was taken for a command"
 wait_for 30 tip_gone || fail "unrelated: the listening tip stays up"
 balloon_gone || fail "unrelated: the sentence was taken for a command"
