@@ -121,16 +121,8 @@ QPoint CharacterWindow::place() const {
 
 void CharacterWindow::CheckPlace() {
     const std::optional<QPoint> real = PlaceOnScreen(*this);
-    if (!isVisible() || drag_ != Drag::None || !real || *real == geometry().topLeft())
+    if (!isVisible() || !real || *real == geometry().topLeft())
         return;
-    if (*real == asked_place_) {
-        // Mapped again at a place set while it was hidden, the window can be where it was asked
-        // while Qt, told of a passing place as openbox framed it, keeps that one: the window
-        // manager's next drag would then start from there and throw the window off. Qt is told
-        // the place again.
-        move(*real + pos() - geometry().topLeft());
-        return;
-    }
     places_refused_ = true;
     SayPlacesAreRefused(geometry().topLeft(), *real);
     TellMoved();
@@ -156,7 +148,19 @@ void CharacterWindow::showEvent(QShowEvent* event) {
         x_painter_->BeforeMap();
     QWidget::showEvent(event);
     if (!places_refused_)
-        check_place_.start();
+        QTimer::singleShot(kPlaceAnswerMs, this, [this] { KeepQtToPlace(); });
+}
+
+void CharacterWindow::KeepQtToPlace() {
+    if (!isVisible() || drag_ != Drag::None)
+        return;
+    // Mapped again after a move while hidden, the window can stand where it was put while Qt,
+    // told of a passing place as openbox framed it, keeps that one (and the bus tells it to the
+    // clients). Qt is told the real place, which moves nothing; a window still on its way to a
+    // place is left to get there.
+    const std::optional<QPoint> real = PlaceOnScreen(*this);
+    if (real && *real == asked_place_ && *real != geometry().topLeft())
+        move(*real + pos() - geometry().topLeft());
 }
 
 bool CharacterWindow::event(QEvent* event) {
@@ -289,8 +293,11 @@ void CharacterWindow::EndDrag() {
         late_drag_.start();
     }
     drag_ = Drag::None;
-    if (dragged_ && on_drag_finished)
-        on_drag_finished(place());
+    if (dragged_) {
+        asked_place_ = place();
+        if (on_drag_finished)
+            on_drag_finished(asked_place_);
+    }
     dragged_ = false;
 }
 

@@ -88,6 +88,8 @@ class CharacterWindow final : public QWidget {
     void Recompose();
     void SetShape(const QRegion& shape);
     void CheckPlace();
+    // Once a shown window has had time to be mapped, tells Qt where it really is.
+    void KeepQtToPlace();
     void TellMoved();
     void EndDrag();
 
@@ -114,10 +116,9 @@ class CharacterWindow final : public QWidget {
     // A press and release quicker than the window manager took the pointer end the drag before
     // its moves come; while this runs, a move of the window is still that drag's.
     QTimer late_drag_;
-    // Started by a place asked for while shown, and by showing, to see whether the window got
-    // there and whether Qt knows where it is.
+    // Started by a place asked for while shown, to see whether the window got there.
     QTimer check_place_;
-    QPoint asked_place_;
+    QPoint asked_place_;  // where the program last put the window, or a drag left it
     bool places_refused_ = false;
 };
 
