@@ -205,14 +205,17 @@ choose_from_menu() {
   wait_for 30 menu_open || fail "the character's pop-up menu did not open"
   xdotool key "$1"
 }
-# A pop-up menu is the program's one visible window that the window manager does not manage.
-menu_open() {
+# A pop-up menu is the program's one visible window that the window manager does not manage:
+# menu_window prints its id.
+menu_window() {
   local id
   for id in $(xdotool search --onlyvisible --class quenmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
+    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && echo "$id" && return 0
   done
   return 1
 }
+menu_open() { menu_window >/dev/null; }
+menu_closed() { ! menu_open; }
 
 # Reads the root window's picture into a PNG.
 screenshot() { import -window root "$1"; }

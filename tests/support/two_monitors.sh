@@ -31,14 +31,3 @@ start_ctl_run() {
 balloon_says() {
   [ "$(xprop -id "$1" QUENMOR_BALLOON_TEXT | sed -n 's/^[^"]*"\(.*\)"$/\1/p')" = "$2" ]
 }
-
-# The id of the one pop-up menu shown, if any: the one visible window of ours that the window
-# manager does not manage.
-menu_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --class quenmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && echo "$id" && return 0
-  done
-  return 1
-}
-menu_closed() { ! menu_window >/dev/null; }
